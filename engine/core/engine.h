@@ -1,0 +1,171 @@
+// The engine root: owns the scenes and their objects, the frame loop, time, input,
+// timed sequences and the services hung off it. Tests make their own Engine; the
+// game reaches the running one through Engine::current().
+//
+// Frame, in order: frame-begin hooks (input, native messages); started callbacks;
+// physics steps (per-step callbacks, trigger contacts, physics-step routines);
+// per-frame updates, then frame/second/until routines and after-update hooks
+// (value animations); late updates; draw hooks; end-of-frame routines;
+// deferred destructions and scene loads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+class Collider;
+class DebugDraw;
+class PhysicsWorld;
+
+enum class Phase { FrameBegin, AfterPhysicsStep, AfterUpdate, Draw, SceneChanged };
+
+enum class TriggerEvent { Begin, Stay, End };
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine made last and still alive.
+    static Engine& current();
+    static bool hasCurrent();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    SceneManager& scenes() { return scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+    PhysicsWorld& physics() { return *physics_; }
+
+    // --- objects ---
+    Object* createObject(std::string name, Object* parent = nullptr);
+    // Deep copy of a template tree; Refs inside it are pointed into the copy.
+    Object* instantiate(const Object& original, Object* parent = nullptr);
+    Object* instantiate(const Object& original, Vec3 worldPosition, float worldRotation, Object* parent = nullptr);
+    // Destroyed at the end of the frame, or `delaySeconds` of scaled time later.
+    void destroy(Object* object, double delaySeconds = 0.0);
+    void destroy(Component* component);
+    void keepAcrossLoads(Object* object);
+    // Active objects only, across loaded scenes, in hierarchy order.
+    Object* find(std::string_view name) const;
+    template <class T>
+    T* findComponent() const;
+    size_t objectCount() const { return objects_.size(); }
+
+    // Created callbacks of objects made inside a build scope wait until the
+    // outermost scope ends, so builders can set values first (scene values).
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+        ~BuildScope() { engine_.endBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+
+    // --- frame loop ---
+    void runFrame(double realDeltaSeconds);
+    int addHook(Phase phase, std::function<void()> hook);
+    void removeHook(int id);
+
+    // --- events from the platform ---
+    void sendAppFocus(bool hasFocus);
+    void sendAppPause(bool paused);
+    void drawDebug(DebugDraw& draw);
+    // Trigger contacts reach every enabled component of the object.
+    static void sendTrigger(Object& object, Collider& other, TriggerEvent event);
+
+    // Where errors of components and routines go (the log, once it is attached).
+    std::function<void(const std::string&)> reportError;
+    void error(const std::string& message);
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class SceneManager;
+    friend class Scene;
+
+    enum ListIndex { kUpdateList, kLateList, kPhysicsList, kListCount };
+    struct ComponentList {
+        uint32_t bit = 0;
+        std::vector<Component*> items;
+        std::vector<Component*> pending;
+        bool dirty = false;
+    };
+    struct Hook {
+        int id;
+        Phase phase;
+        std::function<void()> fn;
+    };
+
+    Object* newObject(std::string name, Object* parent, Scene* scene);
+    Object* copyTree(const Object& original, Object* parent, RefRemap& remap, std::vector<Component*>& made);
+    void registerComponent(Component& component);
+    void awaken(Component& component);
+    void refreshEnabled(Component& component);
+    void joinLists(Component& component);
+    void leaveLists(Component& component);
+    void mergePending(ComponentList& list);
+    void compact(ComponentList& list);
+    void walk(ComponentList& list, void (Component::*callback)());
+    void runStarts();
+    void runHooks(Phase phase);
+    void endBuild();
+    void flushDestroyed(bool all);
+    void destroyNow(Object& object);
+    void destroyComponentNow(Component& component);
+    void collectGraveyard();
+    void removeFromParentOrScene(Object& object);
+    Scene& defaultScene();
+
+    Time time_;
+    Input input_;
+    RoutineScheduler routines_;
+    SceneManager scenes_;
+    std::unique_ptr<PhysicsWorld> physics_;
+
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<std::unique_ptr<Object>> objectGraveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    ComponentList lists_[kListCount];
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> startBatch_;
+    std::vector<Component*> createdQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+    int buildDepth_ = 0;
+    uint64_t nextSequence_ = 1;
+    double physicsAccumulator_ = 0.0;
+    Scene* buildScene_ = nullptr;
+
+    static Engine* current_;
+};
+
+template <class T>
+T* Engine::findComponent() const {
+    for (const auto& scene : scenes_.loaded()) {
+        for (Object* root : scene->roots()) {
+            if (T* t = root->getComponentInChildren<T>()) return t;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace eng
