@@ -1,6 +1,111 @@
-#include <cstdio>
+// The `game` executable: reads the command line, opens the player's data, and
+// runs the game in a window or headless.
+#include <CLI/CLI.hpp>
 
-int main() {
-    std::puts("Marble Journey: the window arrives with the presentation layer.");
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/app_options.h"
+#include "app/sandbox_scene.h"
+#include "app/screenshot_run.h"
+#include "app/windowed_run.h"
+#include "engine/assets/asset_error.h"
+#include "engine/assets/asset_root.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/device/crash_reports.h"
+#include "engine/store/data_folder.h"
+#include "engine/store/sqlite_store.h"
+#include "engine/store/store_error.h"
+
+namespace {
+
+constexpr const char* kGameFolder = "marble-journey";
+
+// Opens the save; a damaged one stops the game unless the player asked for a fresh start.
+std::unique_ptr<eng::SqliteStore> openSave(const std::filesystem::path& file, bool resetSave, eng::Log& log) {
+    try {
+        return std::make_unique<eng::SqliteStore>(file);
+    } catch (const eng::StoreError& e) {
+        if (!resetSave) {
+            std::fprintf(stderr,
+                         "%s\nYour progress is kept as it is. Start with --reset-save to move this file aside "
+                         "and begin a new player.\n",
+                         e.what());
+            return nullptr;
+        }
+        std::filesystem::path aside = eng::SqliteStore::moveAside(file);
+        log.warning("the damaged save was moved to " + aside.string() + "; starting a new player");
+        std::fprintf(stderr, "The damaged save was moved to %s; starting a new player.\n", aside.c_str());
+        return std::make_unique<eng::SqliteStore>(file);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    app::AppOptions options;
+    CLI::App cli{"Marble Journey: roll, match and clear chains of marbles."};
+    cli.add_flag("--headless", options.headless, "run without a window, on a fixed frame time");
+    cli.add_option("--scene", options.scene, "scene to start in, e.g. \"Level 3\"");
+    cli.add_option("--frames", options.frames, "headless: number of frames to run");
+    cli.add_option("--seed", options.seed, "seed of the game's random numbers");
+    cli.add_option("--data-dir", options.dataDir, "folder of the player's data");
+    cli.add_option("--assets", options.assetsDir, "folder of the game's assets");
+    cli.add_flag("--reset-save", options.resetSave, "move a damaged save aside and start a new player");
+    cli.add_option("--screenshot", options.screenshot,
+                   "render frame --frames (default 1) offscreen and write it to this PNG file");
+    cli.add_flag("--fullscreen", options.fullscreen, "start the window fullscreen (F11 toggles)");
+    CLI11_PARSE(cli, argc, argv);
+
+    std::filesystem::path dataDir =
+        options.dataDir.empty() ? eng::defaultDataFolder(kGameFolder) : std::filesystem::path(options.dataDir);
+    eng::ensureFolder(dataDir);
+    eng::CrashReports crashes(dataDir / "crashes");
+    crashes.install();
+    if (!options.assetsDir.empty()) {
+        try {
+            eng::AssetRoot::global().setOverride(options.assetsDir);
+        } catch (const eng::AssetError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        }
+    }
+
+    eng::Engine engine;
+    engine.log().openFile(dataDir / "game.log");
+    std::unique_ptr<eng::SqliteStore> save = openSave(dataDir / "save.db", options.resetSave, engine.log());
+    if (!save) return 2;
+    engine.setStore(save.get());
+
+    // The drawing layer's preview stands in as the start scene until the game's own exist.
+    app::registerSandboxScene(engine.scenes());
+    const std::string startScene = options.scene.empty() ? std::string(app::kSandboxScene) : options.scene;
+    if (!engine.scenes().hasBuilder(startScene)) {
+        std::fprintf(stderr, "There is no scene called \"%s\".\n", startScene.c_str());
+        return 2;
+    }
+    engine.random().seed(options.seed);
+    engine.scenes().loadNow(startScene);
+
+    if (!options.screenshot.empty()) {
+        app::ScreenshotOptions shot;
+        shot.file = options.screenshot;
+        shot.frame = options.frames > 0 ? options.frames : 1;
+        shot.seed = options.seed;
+        return app::runScreenshot(engine, shot);
+    }
+    if (!options.headless) {
+        app::WindowedRunOptions windowed;
+        windowed.title = startScene == app::kSandboxScene ? "Marble Journey - preview of the drawing layer (Sandbox)"
+                                                          : "Marble Journey";
+        windowed.fullscreen = options.fullscreen;
+        return app::runWindowed(engine, windowed);
+    }
+    eng::HeadlessRunner runner(engine, options.seed);
+    runner.runFrames(options.frames > 0 ? options.frames : 60);
+    std::printf("ran %llu frames, %llu physics steps\n", static_cast<unsigned long long>(engine.time().frameCount),
+                static_cast<unsigned long long>(engine.time().physicsStepCount));
     return 0;
 }

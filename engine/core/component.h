@@ -98,7 +98,7 @@ private:
     uint64_t sequence_ = 0;     // creation order, breaks start-order ties
     uint32_t listed_ = 0;       // CallbackBits of the per-frame lists it is physically in
     uint32_t listActive_ = 0;   // ...of which it currently takes part in
-    int liveRoutines_ = 0;
+    uint32_t firstRoutine_ = 0; // scheduler slot heading this component's routines
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/physics/physics_world.h"
+#include "engine/store/memory_store.h"
 
 namespace eng {
 
@@ -27,7 +28,15 @@ Engine::Engine() : scenes_(*this) {
     routines_.reportError = [this](const std::string& message) { error(message); };
     current_ = this;
     physics_ = std::make_unique<PhysicsWorld>(*this);
+    memoryStore_ = std::make_unique<MemoryStore>();
+    store_ = memoryStore_.get();
+    // A save is checkpointed between scenes, never in the middle of play.
+    addHook(Phase::SceneChanged, [this] { store_->checkpoint(); });
 }
+
+void Engine::setClock(const Clock* clock) { clock_ = clock ? clock : &systemClock_; }
+
+void Engine::setStore(KeyValueStore* store) { store_ = store ? store : memoryStore_.get(); }
 
 Engine::~Engine() {
     // Every object goes, with its callbacks, before the scheduler and lists do.
@@ -45,7 +54,7 @@ bool Engine::hasCurrent() { return current_ != nullptr; }
 
 void Engine::error(const std::string& message) {
     if (reportError) reportError(message);
-    else std::fprintf(stderr, "error: %s\n", message.c_str());
+    else log_.error(message);
 }
 
 // --- objects ---

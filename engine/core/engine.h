@@ -21,6 +21,10 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/device/clock.h"
+#include "engine/device/log.h"
+#include "engine/device/random.h"
+#include "engine/store/kv_store.h"
 
 namespace eng {
 
@@ -49,6 +53,14 @@ public:
     SceneManager& scenes() { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
     PhysicsWorld& physics() { return *physics_; }
+
+    // --- services: defaults suit tests (seed 1, system clock, a memory store) ---
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    const Clock& clock() const { return *clock_; }
+    void setClock(const Clock* clock); // not owned; null returns to the system clock
+    KeyValueStore& store() { return *store_; }
+    void setStore(KeyValueStore* store); // not owned; null returns to the memory store
 
     // --- objects ---
     Object* createObject(std::string name, Object* parent = nullptr);
@@ -90,7 +102,7 @@ public:
     // Trigger contacts reach every enabled component of the object.
     static void sendTrigger(Object& object, Collider& other, TriggerEvent event);
 
-    // Where errors of components and routines go (the log, once it is attached).
+    // Where errors of components and routines go; the log unless replaced.
     std::function<void(const std::string&)> reportError;
     void error(const std::string& message);
 
@@ -138,6 +150,12 @@ private:
     RoutineScheduler routines_;
     SceneManager scenes_;
     std::unique_ptr<PhysicsWorld> physics_;
+    SystemClock systemClock_;
+    const Clock* clock_ = &systemClock_;
+    Log log_{clock_};
+    Random random_;
+    std::unique_ptr<KeyValueStore> memoryStore_;
+    KeyValueStore* store_ = nullptr;
 
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<std::unique_ptr<Object>> objectGraveyard_;

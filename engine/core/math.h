@@ -72,6 +72,7 @@ struct Affine2 {
     float a = 1.f, b = 0.f, c = 0.f, d = 1.f, tx = 0.f, ty = 0.f;
 
     static Affine2 fromTRS(Vec2 t, float degrees, Vec2 s) {
+        if (degrees == 0.f) return {s.x, 0.f, 0.f, s.y, t.x, t.y}; // most objects never turn
         float r = degrees * kDegToRad;
         float cs = std::cos(r), sn = std::sin(r);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};

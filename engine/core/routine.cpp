@@ -1,5 +1,6 @@
 #include "engine/core/routine.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdio>
@@ -25,6 +26,11 @@ std::array<FreeBlock*, kPoolClasses>& freeLists() {
 }
 
 std::size_t sizeClass(std::size_t size) { return (size + kPoolGranule - 1) / kPoolGranule; }
+
+// Heap order: the earliest wake time (then the earliest wait) on top.
+constexpr auto laterFirst = [](const auto& a, const auto& b) {
+    return a.wakeTime != b.wakeTime ? a.wakeTime > b.wakeTime : a.order > b.order;
+};
 
 } // namespace
 
@@ -58,10 +64,6 @@ bool Routine::await_suspend(Handle parent) {
     return promise.scheduler->startChild(promise.slot, release());
 }
 
-void WaitAwaiter::await_suspend(Routine::Handle h) const {
-    h.promise().scheduler->wait(h.promise().slot, kind, duration);
-}
-
 bool RoutineHandle::running() const { return scheduler_ && scheduler_->running(id_); }
 
 // --- scheduler ---
@@ -69,9 +71,11 @@ bool RoutineHandle::running() const { return scheduler_ && scheduler_->running(i
 RoutineScheduler::RoutineScheduler() {
     slots_.resize(1); // slot 0 means "none"
     constexpr size_t kExpected = 256;
-    for (auto* list : {&frameWaits_, &physicsWaits_, &endWaits_, &timedWaits_, &untilWaits_, &scratch_}) {
+    for (auto* list : {&frameWaits_, &physicsWaits_, &endWaits_, &untilWaits_, &scratch_}) {
         list->reserve(kExpected);
     }
+    scaledHeap_.reserve(kExpected);
+    realHeap_.reserve(kExpected);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -97,7 +101,9 @@ uint32_t RoutineScheduler::adopt(Component& owner, Routine::Handle h) {
     s.owner = &owner;
     h.promise().scheduler = this;
     h.promise().slot = index;
-    ++owner.liveRoutines_;
+    s.ownerNext = owner.firstRoutine_;
+    if (owner.firstRoutine_) slots_[owner.firstRoutine_].ownerPrev = index;
+    owner.firstRoutine_ = index;
     ++live_;
     return index;
 }
@@ -122,7 +128,13 @@ void RoutineScheduler::resume(uint32_t slot) {
     slots_[slot].running = true;
     h.resume();
     // The body may have started routines: slots_ can have grown, so index again.
-    slots_[slot].running = false;
+    Slot& s = slots_[slot];
+    s.running = false;
+    if (s.stopRequested || h.done() || h.promise().error) [[unlikely]] afterResume(slot);
+}
+
+void RoutineScheduler::afterResume(uint32_t slot) {
+    Routine::Handle h = slots_[slot].handle;
     if (h.promise().error) {
         std::exception_ptr error = std::exchange(h.promise().error, nullptr);
         std::string what = "routine ended by an exception";
@@ -138,6 +150,12 @@ void RoutineScheduler::resume(uint32_t slot) {
     if (h.done() || slots_[slot].stopRequested) finish(slot);
 }
 
+size_t RoutineScheduler::liveCount(const Component& owner) const {
+    size_t n = 0;
+    for (uint32_t i = owner.firstRoutine_; i; i = slots_[i].ownerNext) ++n;
+    return n;
+}
+
 void RoutineScheduler::finish(uint32_t slot) {
     Slot& s = slots_[slot];
     uint32_t waiter = s.waiter, waiterGeneration = s.waiterGeneration;
@@ -145,14 +163,18 @@ void RoutineScheduler::finish(uint32_t slot) {
     Component* owner = s.owner;
     Routine::Handle h = s.handle;
 
+    if (s.ownerPrev) slots_[s.ownerPrev].ownerNext = s.ownerNext;
+    else owner->firstRoutine_ = s.ownerNext;
+    if (s.ownerNext) slots_[s.ownerNext].ownerPrev = s.ownerPrev;
     s.handle = {};
     s.owner = nullptr;
+    s.ownerNext = s.ownerPrev = 0;
     s.waiter = s.child = 0;
     s.kind = WaitKind::None;
+    s.keptIn = WaitKind::None;
     s.stopRequested = false;
     if (++s.generation == 0) s.generation = 1;
     freeSlots_.push_back(slot);
-    --owner->liveRoutines_;
     --live_;
 
     // A routine stopped while awaiting a child takes the child with it.
@@ -180,34 +202,52 @@ void RoutineScheduler::stop(RoutineId id) {
 }
 
 void RoutineScheduler::stopAll(Component& owner) {
-    if (owner.liveRoutines_ == 0) return;
-    for (uint32_t i = 1; i < slots_.size() && owner.liveRoutines_ > 0; ++i) {
-        if (slots_[i].handle && slots_[i].owner == &owner) stop({i, slots_[i].generation});
+    // Stopping one may resume a waiter that changes this owner's chain: start over then.
+    bool again = true;
+    while (again) {
+        again = false;
+        for (uint32_t i = owner.firstRoutine_; i;) {
+            uint32_t next = slots_[i].ownerNext;
+            uint32_t nextGeneration = next ? slots_[next].generation : 0;
+            if (!slots_[i].stopRequested) stop({i, slots_[i].generation});
+            if (next && (slots_[next].generation != nextGeneration || !slots_[next].handle)) {
+                again = true;
+                break;
+            }
+            i = next;
+        }
     }
 }
 
-void RoutineScheduler::wait(uint32_t slot, WaitKind kind, double duration) {
+std::vector<RoutineScheduler::Entry>& RoutineScheduler::listFor(WaitKind kind) {
+    switch (kind) {
+    case WaitKind::Frame: return frameWaits_;
+    case WaitKind::PhysicsStep: return physicsWaits_;
+    case WaitKind::EndOfFrame: return endWaits_;
+    default: return untilWaits_;
+    }
+}
+
+void RoutineScheduler::addWait(uint32_t slot, WaitKind kind, double duration) {
     Slot& s = slots_[slot];
     s.kind = kind;
-    Entry e{slot, s.generation, 0};
     switch (kind) {
     case WaitKind::Frame:
-        e.frame = framePhaseBegun_ ? frame_ + 1 : frame_;
-        frameWaits_.push_back(e);
-        break;
     case WaitKind::PhysicsStep:
-        physicsWaits_.push_back(e);
+    case WaitKind::EndOfFrame: {
+        uint64_t frame = kind == WaitKind::Frame && framePhaseBegun_ ? frame_ + 1 : frame_;
+        listFor(kind).push_back({slot, s.generation, frame});
         break;
-    case WaitKind::EndOfFrame:
-        endWaits_.push_back(e);
-        break;
+    }
     case WaitKind::Seconds:
         s.wakeTime = scaledTime_ + duration;
-        timedWaits_.push_back(e);
+        scaledHeap_.push_back({s.wakeTime, timedOrder_++, slot, s.generation});
+        std::push_heap(scaledHeap_.begin(), scaledHeap_.end(), laterFirst);
         break;
     case WaitKind::RealSeconds:
         s.wakeTime = realTime_ + duration;
-        timedWaits_.push_back(e);
+        realHeap_.push_back({s.wakeTime, timedOrder_++, slot, s.generation});
+        std::push_heap(realHeap_.begin(), realHeap_.end(), laterFirst);
         break;
     default:
         assert(false && "wait kind is set through its own awaiter");
@@ -219,7 +259,7 @@ void RoutineScheduler::waitUntil(uint32_t slot, void* awaiter, bool (*test)(void
     s.kind = WaitKind::Until;
     s.until = awaiter;
     s.untilTest = test;
-    untilWaits_.push_back({slot, s.generation, 0});
+    if (s.keptIn != WaitKind::Until) untilWaits_.push_back({slot, s.generation, 0});
 }
 
 bool RoutineScheduler::startChild(uint32_t parentSlot, Routine::Handle child) {
@@ -236,49 +276,65 @@ bool RoutineScheduler::startChild(uint32_t parentSlot, Routine::Handle child) {
     return true;
 }
 
-void RoutineScheduler::resumeList(std::vector<Entry>& list, std::vector<Entry>& scratch, WaitKind kind) {
-    scratch.clear();
-    scratch.swap(list); // routines that wait again land in the fresh list
-    for (const Entry& e : scratch) {
-        if (!valid(e) || slots_[e.slot].kind != kind) continue;
-        bool due = true;
-        switch (kind) {
-        case WaitKind::Frame:
-            due = frame_ >= e.frame;
-            break;
-        case WaitKind::Until:
-            due = slots_[e.slot].untilTest(slots_[e.slot].until);
-            break;
-        default:
-            break;
+void RoutineScheduler::resumeList(std::vector<Entry>& list, WaitKind kind) {
+    // Walked in place: an entry whose routine waits the same way again stays
+    // (compacted towards the front); routines that start waiting during the walk
+    // are appended and wait for the next walk.
+    const size_t count = list.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Entry e = list[i];
+        if (e.slot >= slots_.size()) continue;
+        {
+            Slot& s = slots_[e.slot];
+            if (s.generation != e.generation || !s.handle || s.kind != kind) continue;
+            bool due = true;
+            if (kind == WaitKind::Frame) due = frame_ >= e.frame;
+            else if (kind == WaitKind::Until) due = s.untilTest(s.until);
+            if (!due) {
+                list[kept++] = e;
+                continue;
+            }
+            s.keptIn = kind;
         }
-        if (due) resume(e.slot);
-        else list.push_back(e);
+        resume(e.slot);
+        Slot& s = slots_[e.slot]; // resume may have grown slots_
+        if (s.generation == e.generation && s.handle) {
+            s.keptIn = WaitKind::None;
+            if (s.kind == kind) {
+                e.frame = frame_ + 1;
+                list[kept++] = e;
+            }
+        }
     }
-    scratch.clear();
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void RoutineScheduler::resumePhysicsStep() { resumeList(physicsWaits_, scratch_, WaitKind::PhysicsStep); }
+void RoutineScheduler::resumePhysicsStep() { resumeList(physicsWaits_, WaitKind::PhysicsStep); }
 
 void RoutineScheduler::resumeFrame(double scaledTime, double realTime) {
     setClock(scaledTime, realTime);
-    resumeList(frameWaits_, scratch_, WaitKind::Frame);
-    // Scaled and real waits share one list; resume each by its own kind.
-    scratch_.clear();
-    scratch_.swap(timedWaits_);
-    for (const Entry& e : scratch_) {
-        if (!valid(e)) continue;
-        const Slot& s = slots_[e.slot];
-        if (s.kind != WaitKind::Seconds && s.kind != WaitKind::RealSeconds) continue;
-        double now = s.kind == WaitKind::Seconds ? scaledTime_ : realTime_;
-        constexpr double kEpsilon = 1e-9; // sums of 1/60 s frames must not miss their frame
-        if (now + kEpsilon >= s.wakeTime) resume(e.slot);
-        else timedWaits_.push_back(e);
-    }
-    scratch_.clear();
-    resumeList(untilWaits_, scratch_, WaitKind::Until);
+    resumeList(frameWaits_, WaitKind::Frame);
+    resumeTimed(scaledHeap_, scaledTime_, WaitKind::Seconds);
+    resumeTimed(realHeap_, realTime_, WaitKind::RealSeconds);
+    resumeList(untilWaits_, WaitKind::Until);
 }
 
-void RoutineScheduler::resumeEndOfFrame() { resumeList(endWaits_, scratch_, WaitKind::EndOfFrame); }
+void RoutineScheduler::resumeTimed(std::vector<TimedEntry>& heap, double now, WaitKind kind) {
+    constexpr double kEpsilon = 1e-9; // sums of 1/60 s frames must not miss their frame
+    // Take every due entry first: a routine that waits 0 s again resumes next frame.
+    scratch_.clear();
+    while (!heap.empty() && heap.front().wakeTime <= now + kEpsilon) {
+        std::pop_heap(heap.begin(), heap.end(), laterFirst);
+        scratch_.push_back({heap.back().slot, heap.back().generation, 0});
+        heap.pop_back();
+    }
+    for (const Entry& e : scratch_) {
+        if (valid(e) && slots_[e.slot].kind == kind) resume(e.slot);
+    }
+    scratch_.clear();
+}
+
+void RoutineScheduler::resumeEndOfFrame() { resumeList(endWaits_, WaitKind::EndOfFrame); }
 
 } // namespace eng

@@ -99,7 +99,7 @@ struct WaitAwaiter {
     WaitKind kind;
     double duration = 0.0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    inline void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
 
@@ -136,6 +136,7 @@ public:
     void stopAll(Component& owner);
     bool running(RoutineId id) const;
     size_t liveCount() const { return live_; }
+    size_t liveCount(const Component& owner) const;
 
     // Frame-loop phases. beginFramePhase marks the point after which a
     // "next frame" wait means the following frame.
@@ -145,8 +146,16 @@ public:
     void resumeFrame(double scaledTime, double realTime);
     void resumeEndOfFrame();
 
-    // Used by the awaitables.
-    void wait(uint32_t slot, WaitKind kind, double duration);
+    // Used by the awaitables. A routine waiting again the way it was just
+    // resumed keeps its list entry: the common loop costs no list work.
+    void wait(uint32_t slot, WaitKind kind, double duration) {
+        Slot& s = slots_[slot];
+        if (s.keptIn == kind) {
+            s.kind = kind;
+            return;
+        }
+        addWait(slot, kind, duration);
+    }
     void waitUntil(uint32_t slot, void* awaiter, bool (*test)(void*));
     bool startChild(uint32_t parentSlot, Routine::Handle child);
     // Where a routine's unhandled exception is reported; the routine then ends.
@@ -159,16 +168,20 @@ public:
 
 private:
     struct Slot {
+        // Hot: touched on every resume.
         Routine::Handle handle;
-        Component* owner = nullptr;
         uint32_t generation = 1;
+        WaitKind kind = WaitKind::None;
+        WaitKind keptIn = WaitKind::None; // list walk that keeps its entry if it waits the same way again
+        bool running = false;
+        bool stopRequested = false;
+        // Cold.
+        Component* owner = nullptr;
+        uint32_t ownerNext = 0, ownerPrev = 0; // this owner's routines, for stopAll
         uint32_t waiter = 0;        // slot of the routine awaiting this one
         uint32_t waiterGeneration = 0;
         uint32_t child = 0;         // slot of the routine this one awaits
         uint32_t childGeneration = 0;
-        WaitKind kind = WaitKind::None;
-        bool running = false;
-        bool stopRequested = false;
         double wakeTime = 0.0;
         void* until = nullptr;
         bool (*untilTest)(void*) = nullptr;
@@ -181,20 +194,39 @@ private:
 
     uint32_t adopt(Component& owner, Routine::Handle h);
     void resume(uint32_t slot);
+    void afterResume(uint32_t slot);
+    void addWait(uint32_t slot, WaitKind kind, double duration);
     void finish(uint32_t slot);
+    std::vector<Entry>& listFor(WaitKind kind);
     bool valid(Entry e) const { return e.slot < slots_.size() && slots_[e.slot].generation == e.generation && slots_[e.slot].handle; }
-    void resumeList(std::vector<Entry>& list, std::vector<Entry>& scratch, WaitKind kind);
+    void resumeList(std::vector<Entry>& list, WaitKind kind);
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<Entry> frameWaits_, physicsWaits_, endWaits_, timedWaits_, untilWaits_;
-    std::vector<Entry> scratch_;
+    // Timed waits sit in min-heaps by wake time, so routines that sleep cost
+    // nothing per frame until they are due.
+    struct TimedEntry {
+        double wakeTime;
+        uint64_t order; // first come, first resumed among equal times
+        uint32_t slot;
+        uint32_t generation;
+    };
+    void resumeTimed(std::vector<TimedEntry>& heap, double now, WaitKind kind);
+
+    std::vector<Entry> frameWaits_, physicsWaits_, endWaits_, untilWaits_;
+    std::vector<TimedEntry> scaledHeap_, realHeap_;
+    std::vector<Entry> scratch_; // due timed waits
+    uint64_t timedOrder_ = 0;
     size_t live_ = 0;
     uint64_t frame_ = 0;
     bool framePhaseBegun_ = false;
     double scaledTime_ = 0.0;
     double realTime_ = 0.0;
 };
+
+void WaitAwaiter::await_suspend(Routine::Handle h) const {
+    h.promise().scheduler->wait(h.promise().slot, kind, duration);
+}
 
 template <class Condition>
 void UntilAwaiter<Condition>::await_suspend(Routine::Handle h) {

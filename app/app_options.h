@@ -1,0 +1,21 @@
+// The game's command line, shared by the window and the headless runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    std::string scene;        // start here instead of the game's start scene
+    int frames = 0;           // headless: frames to run (0: until the scene ends it)
+    uint64_t seed = 1;
+    std::string dataDir;      // player data; default $XDG_DATA_HOME/marble-journey
+    std::string assetsDir;    // override the asset root
+    bool resetSave = false;   // move a damaged save aside and start a fresh player
+    std::string screenshot;   // render frame `frames` (default 1) offscreen and write it here as PNG
+    bool fullscreen = false;  // start the window fullscreen (F11 toggles)
+};
+
+} // namespace app

@@ -1,0 +1,44 @@
+#include "app/windowed_run.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/device/window.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl/sdl_backend.h"
+
+namespace app {
+
+int runWindowed(eng::Engine& engine, const WindowedRunOptions& options) {
+    try {
+        eng::WindowOptions windowOptions;
+        windowOptions.title = options.title;
+        windowOptions.fullscreen = options.fullscreen;
+        eng::Window window(windowOptions);
+        eng::SdlBackend backend(window.sdl());
+        eng::Renderer renderer(engine, backend);
+
+        const double frequency = double(SDL_GetPerformanceFrequency());
+        uint64_t last = SDL_GetPerformanceCounter();
+        while (window.pumpEvents(engine, renderer.layout())) {
+            uint64_t start = SDL_GetPerformanceCounter();
+            engine.runFrame(double(start - last) / frequency);
+            last = start;
+            // Sleep most of what is left of the frame, then wait out the rest.
+            double target = 1.0 / std::max(engine.time().targetFrameRate, 1);
+            double elapsed = double(SDL_GetPerformanceCounter() - start) / frequency;
+            if (target - elapsed > 0.002) SDL_Delay(uint32_t((target - elapsed - 0.001) * 1000.0));
+            while (double(SDL_GetPerformanceCounter() - start) / frequency < target) {
+            }
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace app

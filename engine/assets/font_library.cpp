@@ -1,0 +1,141 @@
+#include "engine/assets/font_library.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/assets/asset_error.h"
+
+namespace eng {
+
+namespace {
+
+struct Found {
+    std::filesystem::path path;
+    std::string family;
+    int index = 0;
+};
+
+bool isFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+bool findFace(const std::string& pattern, Found& out) {
+    if (isFile(pattern)) {
+        out.path = pattern;
+        out.family = std::filesystem::path(pattern).stem().string();
+        return true;
+    }
+    FcConfig* config = FcConfigGetCurrent();
+    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!query) return false;
+    FcConfigSubstitute(config, query, FcMatchPattern);
+    FcDefaultSubstitute(query);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, query, &result);
+    bool found = false;
+    if (match && result == FcResultMatch) {
+        FcChar8* file = nullptr;
+        FcChar8* family = nullptr;
+        int index = 0;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && isFile(reinterpret_cast<char*>(file))) {
+            out.path = reinterpret_cast<char*>(file);
+            if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
+                out.family = reinterpret_cast<char*>(family);
+            }
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
+            found = true;
+        }
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(query);
+    return found;
+}
+
+void ensureTtf() {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        throw AssetError(std::string("cannot start the font renderer: ") + TTF_GetError());
+    }
+}
+
+constexpr int kProbeSize = 16;
+
+} // namespace
+
+std::vector<std::string> FontLibrary::defaultPatterns() {
+    // A Latin face first (its glyphs suit the Latin languages best), then CJK.
+    return {"DejaVu Sans", "sans-serif:lang=zh-cn"};
+}
+
+FontLibrary::FontLibrary(const std::vector<std::string>& patterns) {
+    ensureTtf();
+    std::string tried;
+    for (const std::string& pattern : patterns) {
+        Found found;
+        if (!findFace(pattern, found)) {
+            tried += " '" + pattern + "'";
+            continue;
+        }
+        bool duplicate = false;
+        for (const Face& f : faces_) duplicate = duplicate || (f.path == found.path && f.index == found.index);
+        if (duplicate) continue;
+        Face face;
+        face.path = found.path;
+        face.family = found.family;
+        face.index = found.index;
+        face.probe = TTF_OpenFontIndex(face.path.c_str(), kProbeSize, face.index);
+        if (!face.probe) {
+            tried += " '" + pattern + "' (" + face.path.string() + ": " + TTF_GetError() + ")";
+            continue;
+        }
+        faces_.push_back(std::move(face));
+    }
+    if (faces_.empty()) throw AssetError("no font found for any of:" + tried);
+}
+
+FontLibrary::~FontLibrary() {
+    if (!TTF_WasInit()) return;
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (Face& f : faces_) TTF_CloseFont(f.probe);
+}
+
+FontLibrary& FontLibrary::shared() {
+    // Left open for the life of the process: fonts are closed by TTF_Quit at exit.
+    static FontLibrary* library = new FontLibrary();
+    return *library;
+}
+
+int FontLibrary::faceFor(char32_t codepoint) {
+    if (auto it = faceOfGlyph_.find(codepoint); it != faceOfGlyph_.end()) return it->second;
+    int face = -1;
+    for (size_t i = 0; i < faces_.size(); ++i) {
+        if (TTF_GlyphIsProvided32(faces_[i].probe, uint32_t(codepoint))) {
+            face = int(i);
+            break;
+        }
+    }
+    faceOfGlyph_.emplace(codepoint, int8_t(face));
+    return face;
+}
+
+TTF_Font* FontLibrary::font(size_t face, int pixelSize, bool bold, int outline) {
+    if (face >= faces_.size()) return nullptr;
+    pixelSize = std::max(pixelSize, 1);
+    outline = std::max(outline, 0);
+    uint64_t key = (uint64_t(face) << 40) | (uint64_t(pixelSize & 0xffff) << 24) | (uint64_t(bold) << 16) |
+                   uint64_t(outline & 0xffff);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFontIndex(faces_[face].path.c_str(), pixelSize, faces_[face].index);
+    if (font) {
+        if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        if (outline > 0) TTF_SetFontOutline(font, outline);
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    }
+    fonts_.emplace(key, font);
+    return font;
+}
+
+} // namespace eng

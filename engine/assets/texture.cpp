@@ -1,0 +1,176 @@
+#include "engine/assets/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/asset_error.h"
+
+namespace eng {
+
+namespace {
+
+constexpr double kRasterStep = 1.125; // vector sizes are rasterised on this ladder
+constexpr int kMaxRasterSide = 4096;
+
+SDL_Surface* toArgb(SDL_Surface* surface) {
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+// The rung of the ladder at or above `scale`.
+double stepUp(double scale) {
+    double k = std::ceil(std::log(scale) / std::log(kRasterStep) - 1e-6);
+    return std::pow(kRasterStep, k);
+}
+
+std::vector<std::shared_ptr<Texture>>& retired() {
+    static std::vector<std::shared_ptr<Texture>> list;
+    return list;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw AssetError("cannot read image " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+Texture::~Texture() {
+    if (upload_.owner) upload_.owner->textureDestroyed(*this);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::load(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (ext == ".svg") {
+        try {
+            return fromSvg(readFile(file), file.string());
+        } catch (const AssetError& e) {
+            throw AssetError(std::string(e.what()));
+        }
+    }
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (!surface) throw AssetError("cannot load image " + file.string() + ": " + IMG_GetError());
+    return fromSurface(surface, file.string());
+}
+
+std::shared_ptr<Texture> Texture::fromSvg(std::string document, std::string name) {
+    SDL_RWops* rw = SDL_RWFromConstMem(document.data(), int(document.size()));
+    SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!natural || natural->w <= 0 || natural->h <= 0) {
+        if (natural) SDL_FreeSurface(natural);
+        throw AssetError("cannot read SVG image " + name + ": " + IMG_GetError());
+    }
+    auto texture = std::shared_ptr<Texture>(new Texture());
+    texture->name_ = std::move(name);
+    texture->svg_ = std::move(document);
+    texture->width_ = natural->w;
+    texture->height_ = natural->h;
+    // The document's own size is the first raster.
+    Raster raster;
+    raster.width = natural->w;
+    raster.height = natural->h;
+    raster.texture = fromSurface(natural, texture->name_ + "@" + std::to_string(natural->w) + "x" +
+                                              std::to_string(natural->h));
+    texture->rasters_.push_back(std::move(raster));
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface, std::string name) {
+    if (!surface) throw AssetError("no pixels for image " + name);
+    surface = toArgb(surface);
+    if (!surface) throw AssetError("cannot convert image " + name + ": " + SDL_GetError());
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    auto texture = std::shared_ptr<Texture>(new Texture());
+    texture->name_ = std::move(name);
+    texture->surface_ = surface;
+    texture->width_ = surface->w;
+    texture->height_ = surface->h;
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, const uint32_t* argb, std::string name) {
+    auto texture = blank(width, height, std::move(name));
+    uint32_t* row = texture->pixels();
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(row + size_t(y) * size_t(texture->pitchPixels()), argb + size_t(y) * size_t(width),
+                    size_t(width) * 4);
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::blank(int width, int height, std::string name) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) throw AssetError("cannot make image " + name + ": " + SDL_GetError());
+    SDL_FillRect(surface, nullptr, 0);
+    return fromSurface(surface, std::move(name));
+}
+
+void Texture::releaseRetired() { retired().clear(); }
+
+void Texture::retire(std::shared_ptr<Texture> texture) {
+    if (texture) retired().push_back(std::move(texture));
+}
+
+uint32_t* Texture::pixels() const { return surface_ ? static_cast<uint32_t*>(surface_->pixels) : nullptr; }
+
+int Texture::pitchPixels() const { return surface_ ? surface_->pitch / 4 : 0; }
+
+const Texture& Texture::rasterFor(int width, int height) const {
+    if (!isVector()) return *this;
+    width = std::clamp(width, 1, kMaxRasterSide);
+    height = std::clamp(height, 1, kMaxRasterSide);
+    bool steady = lastWidth_ == 0 || (width == lastWidth_ && height == lastHeight_);
+    lastWidth_ = width;
+    lastHeight_ = height;
+    int w = width, h = height;
+    if (!steady) {
+        w = std::clamp(int(std::ceil(width_ * stepUp(width / double(width_)) - 1e-3)), width, kMaxRasterSide);
+        h = std::clamp(int(std::ceil(height_ * stepUp(height / double(height_)) - 1e-3)), height, kMaxRasterSide);
+    }
+    ++rasterClock_;
+    for (Raster& r : rasters_) {
+        if (r.width == w && r.height == h) {
+            r.lastUse = rasterClock_;
+            return *r.texture;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), int(svg_.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) {
+        // It parsed once at load, so this is memory; draw the nearest size we have.
+        return *std::max_element(rasters_.begin(), rasters_.end(), [](const Raster& a, const Raster& b) {
+                    return a.lastUse < b.lastUse;
+                })->texture;
+    }
+    if (rasters_.size() >= kMaxRasters) {
+        auto oldest = std::min_element(rasters_.begin(), rasters_.end(),
+                                       [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; });
+        retired().push_back(std::move(oldest->texture));
+        rasters_.erase(oldest);
+    }
+    Raster raster;
+    raster.width = w;
+    raster.height = h;
+    raster.lastUse = rasterClock_;
+    raster.texture = fromSurface(surface, name_ + "@" + std::to_string(w) + "x" + std::to_string(h));
+    rasters_.push_back(std::move(raster));
+    return *rasters_.back().texture;
+}
+
+} // namespace eng

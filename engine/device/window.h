@@ -1,0 +1,73 @@
+// The game's window on SDL: portrait (9:16, 450x800 points by default), resizable,
+// sharp on high-DPI screens, F11 for fullscreen; or an offscreen window for headless
+// runs (SDL's offscreen/dummy driver with a plain software framebuffer). Its event
+// pump turns SDL events into the engine's input and app events: the mouse is touch 0,
+// fingers are touches 1, 2, ...; Escape and Backspace (and a phone's back key) are keys;
+// focus lost/gained and minimised/restored reach the components.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/screen_layout.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+class Engine;
+
+struct WindowOptions {
+    std::string title = "Marble Journey";
+    int width = 450;   // points; the drawable may hold more pixels on high-DPI screens
+    int height = 800;
+    bool fullscreen = false;
+    bool offscreen = false; // no display: SDL's offscreen (else dummy) driver, software framebuffer
+};
+
+class Window {
+public:
+    // Initialises SDL's video; throws std::runtime_error with SDL's reason.
+    explicit Window(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdl() const { return window_; }
+    bool offscreen() const { return offscreen_; }
+    void setTitle(const std::string& title);
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+
+    // Drawable size in pixels, and window size in points.
+    int drawableWidth() const;
+    int drawableHeight() const;
+
+    // Takes every pending event into `engine`; `layout` maps window pixels to the
+    // game screen (what the renderer drew last). Returns false once the player quit.
+    bool pumpEvents(Engine& engine, const ScreenLayout& layout);
+    // One event (for tests that push their own).
+    void handle(const SDL_Event& event, Engine& engine, const ScreenLayout& layout);
+    bool quitRequested() const { return quit_; }
+
+    // Sets the environment for a display-less SDL (tests, headless runs) before SDL_Init.
+    static void prepareOffscreenVideo();
+
+private:
+    Vec2 toScreen(float windowX, float windowY, const ScreenLayout& layout) const;
+    int fingerSlot(int64_t fingerId, bool create);
+
+    SDL_Window* window_ = nullptr;
+    bool offscreen_ = false;
+    bool fullscreen_ = false;
+    bool minimised_ = false;
+    bool mouseDown_ = false;
+    Vec2 lastMouse_;
+    bool quit_ = false;
+    std::unordered_map<int64_t, int> fingers_;
+    int nextFinger_ = 1;
+};
+
+} // namespace eng

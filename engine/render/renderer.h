@@ -1,0 +1,53 @@
+// Draws an engine's frame: in its Draw phase it fits the screen to the backend's
+// output (letterboxed 9:16), collects screen passes below the world, the world by
+// camera (renderers in sort order), then the passes above it, and the debug overlay
+// when it is on, into one draw list, and hands that to the backend. Make it after the
+// engine and drop it before the engine goes.
+//
+//   SdlBackend backend(window);
+//   Renderer renderer(engine, backend);   // from now on every frame is drawn
+#pragma once
+
+#include "engine/core/color.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/screen_layout.h"
+
+namespace eng {
+
+class Engine;
+class TextPainter;
+
+class Renderer {
+public:
+    Renderer(Engine& engine, RenderBackend& backend, TextPainter* text = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The design aspect of the game screen; 0 fills the whole output.
+    float aspect = ScreenLayout::kPortraitAspect;
+    Color barColor = kBlack;
+    // Draws every component's onDebugDraw over the frame.
+    bool debugOverlay = false;
+
+    // Builds and draws a frame now; the Draw phase calls it every frame.
+    void drawFrame();
+    // The layout of the last frame (or of the backend's output before the first).
+    const ScreenLayout& layout() const { return layout_; }
+    // The list of the last frame, as the backend got it.
+    const DrawList& lastList() const { return list_; }
+    TextPainter& text() { return *text_; }
+
+private:
+    Engine& engine_;
+    RenderBackend& backend_;
+    TextPainter* text_;
+    DrawList list_;
+    ScreenLayout layout_;
+    int hook_ = 0;
+
+    void fitLayout();
+};
+
+} // namespace eng

@@ -1,0 +1,249 @@
+#include "engine/render/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace eng {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, position) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+SDL_BlendMode sdlBlend(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+void setDrawColor(SDL_Renderer* r, Color c) {
+    Rgba8 b = toRgba8(c);
+    SDL_SetRenderDrawColor(r, b.r, b.g, b.b, b.a);
+}
+
+} // namespace
+
+SdlBackend::SdlBackend(SDL_Window* window, bool software, bool vsync) : window_(window) {
+    uint32_t flags = software ? SDL_RENDERER_SOFTWARE : (SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_ && !software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SdlBackend::~SdlBackend() {
+    for (Texture* t : uploaded_) {
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(t->upload().handle));
+        t->upload() = {};
+    }
+    if (capture_) SDL_FreeSurface(capture_);
+    SDL_DestroyRenderer(renderer_);
+}
+
+int SdlBackend::outputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlBackend::outputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+size_t SdlBackend::uploadedCount() const { return uploaded_.size(); }
+
+void SdlBackend::textureDestroyed(Texture& texture) {
+    Texture::Upload& up = texture.upload();
+    if (up.owner != this) return;
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(up.handle));
+    size_t slot = up.slot;
+    uploaded_[slot] = uploaded_.back();
+    uploaded_[slot]->upload().slot = slot;
+    uploaded_.pop_back();
+    up = {};
+}
+
+SDL_Texture* SdlBackend::upload(const Texture& texture) {
+    Texture::Upload& up = texture.upload();
+    if (up.owner == this) {
+        auto* handle = static_cast<SDL_Texture*>(up.handle);
+        if (up.version != texture.version()) {
+            SDL_UpdateTexture(handle, nullptr, texture.surface()->pixels, texture.surface()->pitch);
+            up.version = texture.version();
+        }
+        return handle;
+    }
+    if (up.owner) up.owner->textureDestroyed(const_cast<Texture&>(texture));
+    if (!texture.surface()) return nullptr;
+    SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, texture.surface());
+    if (!handle) return nullptr;
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+    up.owner = this;
+    up.handle = handle;
+    up.version = texture.version();
+    up.slot = uploaded_.size();
+    uploaded_.push_back(const_cast<Texture*>(&texture));
+    return handle;
+}
+
+void SdlBackend::drawRun(const DrawList& list, size_t first, size_t last, const Rect& viewport) {
+    const DrawItem& head = list.items()[first];
+    uint32_t firstIndex = head.firstIndex;
+    uint32_t count = 0;
+    for (size_t i = first; i < last; ++i) count += list.items()[i].indexCount;
+    if (count == 0) return;
+
+    SDL_Texture* texture = head.texture ? upload(*head.texture) : nullptr;
+    if (head.texture && !texture) return;
+    SDL_BlendMode blend = sdlBlend(head.blend);
+    if (texture) SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+    setClip(list, head.clip, viewport);
+    // SDL checks every vertex it is given, so it gets only the run's, indices rebased.
+    const uint32_t firstVertex = head.firstVertex;
+    const DrawItem& tail = list.items()[last - 1];
+    const uint32_t vertexCount = tail.firstVertex + tail.vertexCount - firstVertex;
+    runIndices_.resize(count);
+    const uint32_t* source = list.indices().data() + firstIndex;
+    for (uint32_t i = 0; i < count; ++i) runIndices_[i] = int(source[i] - firstVertex);
+    const Vertex* v = flipped_.data() + firstVertex;
+    const int stride = int(sizeof(Vertex));
+    SDL_RenderGeometryRaw(renderer_, texture, &v->position.x, stride, reinterpret_cast<const SDL_Color*>(&v->color),
+                          stride, &v->uv.x, stride, int(vertexCount), runIndices_.data(), int(count), 4);
+}
+
+void SdlBackend::setClip(const DrawList& list, int clip, const Rect& viewport) {
+    if (clip == clip_) return;
+    clip_ = clip;
+    if (clip >= 0) {
+        const Rect& c = list.clips()[size_t(clip)];
+        SDL_Rect rect{int(c.x), int(viewport.height - c.yMax()), int(c.width), int(c.height)};
+        SDL_RenderSetClipRect(renderer_, &rect);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+}
+
+bool SdlBackend::copyQuad(const DrawItem& item) {
+    // Corners as addQuad makes them: bottom-left, bottom-right, top-right, top-left;
+    // here with y down.
+    const Vertex* v = flipped_.data() + item.firstVertex;
+    const Vec2 across = v[1].position - v[0].position; // along the texture's u
+    const Vec2 down = v[0].position - v[3].position;   // along its v
+    // Lengths that are whole pixels but for rounding stay whole: SDL truncates them,
+    // and a 47.9999-pixel copy of a 48-pixel sprite is a slow scaled one.
+    auto whole = [](float len) { return std::fabs(len - std::round(len)) < 1e-3f ? std::round(len) : len; };
+    const float w = whole(across.length()), h = whole(down.length());
+    if (w < 0.5f || h < 0.5f) return true; // nothing to see
+    SDL_Texture* texture = upload(*item.texture);
+    if (!texture) return false;
+    const Rgba8 c = v[0].color;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture, sdlBlend(item.blend));
+
+    const float tw = float(item.texture->width()), th = float(item.texture->height());
+    const float u0 = v[3].uv.x, u1 = v[1].uv.x, t0 = v[3].uv.y, t1 = v[1].uv.y;
+    SDL_Rect src{int(std::lround(std::min(u0, u1) * tw)), int(std::lround(std::min(t0, t1) * th)),
+                 int(std::lround(std::fabs(u1 - u0) * tw)), int(std::lround(std::fabs(t1 - t0) * th))};
+    int flip = SDL_FLIP_NONE;
+    if (u1 < u0) flip ^= SDL_FLIP_HORIZONTAL;
+    if (t1 < t0) flip ^= SDL_FLIP_VERTICAL;
+    if (cross(across, down) < 0.f) flip ^= SDL_FLIP_VERTICAL; // mirrored on screen
+
+    const Vec2 centre = (v[1].position + v[3].position) * 0.5f;
+    SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    const double angle = std::atan2(double(across.y), double(across.x)) * (180.0 / 3.14159265358979323846);
+    if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE) {
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    } else {
+        // A smoothed rotation costs over three times a plain one in software.
+        SDL_SetTextureScaleMode(texture, std::fabs(angle) < 0.01 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    }
+    return true;
+}
+
+void SdlBackend::render(const DrawList& list, const FrameSetup& frame) {
+    const Rect& vp = frame.layout.viewport;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_Rect screen{int(vp.x), int(vp.y), int(vp.width), int(vp.height)};
+    bool bars = screen.x > 0 || screen.y > 0 || screen.w < frame.layout.outputWidth ||
+                screen.h < frame.layout.outputHeight;
+    if (bars) {
+        setDrawColor(renderer_, frame.bars);
+        SDL_RenderClear(renderer_);
+        setDrawColor(renderer_, frame.background);
+        SDL_RenderFillRect(renderer_, &screen);
+    } else {
+        setDrawColor(renderer_, frame.background);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderSetViewport(renderer_, &screen);
+
+    // SDL counts y down from the top of the viewport.
+    const auto& vertices = list.vertices();
+    flipped_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        flipped_[i] = vertices[i];
+        flipped_[i].position.y = vp.height - vertices[i].position.y;
+    }
+    const auto& items = list.items();
+    clip_ = -2;
+    size_t start = 0; // of the run of items waiting to go to SDL as one batch
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        const bool copy = software_ && item.texture && item.vertexCount == 4 &&
+                          (item.shape == DrawShape::Quad || item.shape == DrawShape::Text);
+        const bool joins = !copy && i > start && item.texture == items[start].texture &&
+                           item.blend == items[start].blend && item.clip == items[start].clip;
+        if (joins) continue;
+        if (i > start) drawRun(list, start, i, vp);
+        start = i;
+        if (copy) {
+            setClip(list, item.clip, vp);
+            if (!copyQuad(item)) drawRun(list, i, i + 1, vp);
+            start = i + 1;
+        }
+    }
+    if (start < items.size()) drawRun(list, start, items.size(), vp);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+
+    if (captureNext_) {
+        captureNext_ = false;
+        int w = frame.layout.outputWidth, h = frame.layout.outputHeight;
+        if (capture_ && (capture_->w != w || capture_->h != h)) {
+            SDL_FreeSurface(capture_);
+            capture_ = nullptr;
+        }
+        if (!capture_) capture_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (capture_ &&
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, capture_->pixels, capture_->pitch) != 0) {
+            SDL_FreeSurface(capture_);
+            capture_ = nullptr;
+        }
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::saveCapture(const std::filesystem::path& file) const {
+    if (!capture_) throw std::runtime_error("no frame was captured to write to " + file.string());
+    if (IMG_SavePNG(capture_, file.c_str()) != 0) {
+        throw std::runtime_error("cannot write the screenshot " + file.string() + ": " + IMG_GetError());
+    }
+}
+
+} // namespace eng

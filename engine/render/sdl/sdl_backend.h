@@ -1,0 +1,67 @@
+// The SDL_Renderer backend: draws the list with SDL_RenderGeometry, one call per run
+// of items that share a texture, blend and clip. On the window it uses the best
+// renderer SDL offers; offscreen (headless, screenshots) it is SDL's software renderer
+// on the window's framebuffer. There textured quads (sprites, texts) go through
+// SDL's rectangle copies instead, plain or rotated: its triangle filler is about three
+// times slower than a rotated copy, which is left unsmoothed (smoothing would triple
+// it again). Textures are uploaded on first use and
+// re-uploaded when their pixels change.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/assets/texture.h"
+#include "engine/render/render_backend.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace eng {
+
+class SdlBackend : public RenderBackend, public TextureUploader {
+public:
+    // `software` forces SDL's software renderer; throws std::runtime_error with SDL's reason.
+    explicit SdlBackend(SDL_Window* window, bool software = false, bool vsync = false);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    int outputWidth() const override;
+    int outputHeight() const override;
+    void render(const DrawList& list, const FrameSetup& frame) override;
+
+    // The next render keeps a copy of its pixels before showing them.
+    void captureNextFrame() { captureNext_ = true; }
+    bool hasCapture() const { return capture_ != nullptr; }
+    // The captured frame as a PNG; throws std::runtime_error naming the file.
+    void saveCapture(const std::filesystem::path& file) const;
+    // The captured pixels (ARGB8888), owned by the backend; null before a capture.
+    SDL_Surface* capture() const { return capture_; }
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    bool isSoftware() const { return software_; }
+    size_t uploadedCount() const;
+
+    void textureDestroyed(Texture& texture) override;
+
+private:
+    SDL_Texture* upload(const Texture& texture);
+    void drawRun(const DrawList& list, size_t first, size_t last, const Rect& viewport);
+    bool copyQuad(const DrawItem& item);
+    void setClip(const DrawList& list, int clip, const Rect& viewport);
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
+    bool captureNext_ = false;
+    SDL_Surface* capture_ = nullptr;
+    std::vector<Texture*> uploaded_;
+    std::vector<Vertex> flipped_; // the frame's vertices with y down, as SDL counts
+    std::vector<int> runIndices_; // a run's indices, from its first vertex
+    int clip_ = -2;               // the clip set now (-1 none, -2 unknown)
+};
+
+} // namespace eng

@@ -1,0 +1,76 @@
+// Base of every component that draws in the world (sprites, meshes, world texts,
+// skeletons, particles). While enabled it is registered with its engine's render
+// registry; each frame the renderers are sorted by their SortKey and asked, in that
+// order and once per camera that sees their object's layer, to append their items.
+//
+//   class Sparkle : public WorldRenderer {
+//       void drawWorld(WorldDrawContext& ctx) override {
+//           ctx.addSprite(sprite, object().localToWorldMatrix(), color);
+//       }
+//   };
+#pragma once
+
+#include <cstddef>
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/rect.h"
+#include "engine/render/sort_key.h"
+
+namespace eng {
+
+class Camera;
+class TextPainter;
+struct Sprite;
+
+// What a world renderer draws with: the list, the camera and its world-to-screen map.
+struct WorldDrawContext {
+    DrawList& list;
+    const Camera& camera;
+    Affine2 worldToScreen;  // world units to screen pixels (origin bottom-left)
+    float pixelsPerUnit;    // screen pixels per world unit
+    Rect screen;            // the camera's viewport in screen pixels, for culling
+    TextPainter& text;
+
+    // A sprite placed by `objectToWorld` (its pivot at the origin), tinted; skipped
+    // when it falls outside the screen. `upright` ignores the rotation in the map:
+    // round things whose rotation is not visible draw as plain copies, far cheaper
+    // on the software renderer.
+    void addSprite(const Sprite& sprite, const Affine2& objectToWorld, Color color, bool flipX = false,
+                   bool flipY = false, bool upright = false);
+    // Screen box of a world-space quad, and whether it is on screen.
+    bool visible(const Vec2 (&screenCorners)[4]) const;
+};
+
+class WorldRenderer : public Component {
+public:
+    int sortingLayer = 0; // SortingLayers::id(name)
+    int sortingOrder = 0;
+
+    // Appends this renderer's items for one camera.
+    virtual void drawWorld(WorldDrawContext& context) = 0;
+
+    // The key it was last sorted by (set each frame by the registry).
+    const SortKey& sortKey() const { return sortKey_; }
+
+    void onEnabled() final;
+    void onDisabled() final;
+
+protected:
+    WorldRenderer() = default;
+    WorldRenderer(const WorldRenderer& other)
+        : Component(other), sortingLayer(other.sortingLayer), sortingOrder(other.sortingOrder) {}
+    // Hooks for subclasses, since onEnabled/onDisabled keep the registration.
+    virtual void onRendererEnabled() {}
+    virtual void onRendererDisabled() {}
+
+private:
+    friend class RenderRegistry;
+    static constexpr size_t kNotListed = static_cast<size_t>(-1);
+    size_t slot_ = kNotListed;
+    SortKey sortKey_;
+};
+
+} // namespace eng

@@ -1,0 +1,104 @@
+// GameBean: the day-change pass that runs while the state loads, the cool-downs, and the
+// check of the time spent away.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "game/data/game_bean.h"
+#include "game/data/game_bean_save.h"
+#include "game/screens/tips_control.h"
+
+namespace game {
+
+namespace {
+
+eng::DateTime now() { return eng::Engine::current().clock().now(); }
+
+} // namespace
+
+void GameBean::dayChangePass() {
+    const eng::DateTime today = now();
+
+    // 1. A new ad day: both videos available at once, today's allowances refilled.
+    if (eng::daysBetween(time_ad, today) >= 1) {
+        adsWatchValues = 0;
+        adsCdTime = today;
+        adsAwheelCdTime = today;
+        clickShopTodayCount = 0;
+        adsAwheelFreeState = 0;
+        endlessEnterTicket = endlessEnterTicketMax;
+        endlessGetEnterTicket = endlessGetEnterTicketMax;
+        Save save;
+        save.setInt("endlessEnterTicket", endlessEnterTicket);
+        save.setInt("endlessGetEnterTicket", endlessGetEnterTicket);
+        save.commit();
+    }
+
+    // 2. A new sign-in day; a finished 15-day cycle starts again.
+    if (eng::daysBetween(signTime, today) >= 1) {
+        if (signDay > kSignCycleDays - 1) signDay = 0;
+        isSignToDay = 0;
+    }
+
+    // 3. Login streak. A clock set back (negative days) keeps it.
+    const int days = eng::daysBetween(login3Day, today);
+    if (days == 1) ++login3DayCount;
+    else if (days >= 2) login3DayCount = 0;
+    login3Day = today;
+    if (login3DayCount == 2 && links.trackLogin3Days) links.trackLogin3Days();
+    save3Day();
+
+    // 4. Lucky-wheel day.
+    if (eng::daysBetween(awheelTime, today) >= 1) awheelGetAwradsCount = 0;
+    awheelTime = today;
+    saveAwheelData();
+
+    // 5. Stores today as the next pass's reference.
+    saveAdValuesData();
+}
+
+bool GameBean::getInsterstitialCdReady() {
+    if (getLevelProgrees() < kInterstitialFreeLevels) return false;
+    if (adsInsterstitialCdTime < now()) {
+        setInsterstitialCdTime();
+        return true;
+    }
+    return false;
+}
+
+void GameBean::setInsterstitialCdTime() { adsInsterstitialCdTime = now().addMinutes(adsInsterstitialCd); }
+
+bool GameBean::getIsFreeBoxCdDone() { return dt_FreeBoxCd < now(); }
+
+void GameBean::startFreeGoldCd() {
+    ++adsWatchValues;
+    const int minutes = adsWatchValues < kFreeGoldWatchesBeforeLongCd ? cdTime : cdTime2;
+    adsCdTime = now().addMinutes(minutes);
+}
+
+void GameBean::startAwheelVideoCd() { adsAwheelCdTime = now().addMinutes(kAwheelVideoCdMinutes); }
+
+void GameBean::startFreeBoxCd() {
+    dt_FreeBoxCd = now().addHours(time_freeBoxCd);
+    saveFreeBoxData();
+}
+
+void GameBean::showOffLine() {
+    if (isFristInGame == 0) return;
+    const std::string text = eng::Engine::current().store().getString("logOutTime", "0");
+    const auto left = eng::DateTime::parseTickText(text);
+    if (!left) {
+        // An unknown time away earns nothing, rather than the most.
+        reportDamaged("logOutTime", text, "not a tick count");
+        return;
+    }
+    logOutTime = *left;
+    const double seconds = eng::secondsBetween(logOutTime, now());
+    const double minutes = std::min(seconds / 60.0, kOfflineMinutesMax);
+    if (minutes > kOfflineMinutesMin && TipsControl::instance) {
+        TipsControl::instance->showOffline(static_cast<int>(minutes),
+                                           std::chrono::seconds(static_cast<int64_t>(std::floor(seconds))));
+    }
+}
+
+} // namespace game

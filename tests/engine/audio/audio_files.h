@@ -1,0 +1,80 @@
+// Sound files made on the spot for audio tests: a fresh folder per test and WAV files
+// of a given format and length (silent; only the header matters to a clip).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace eng::test {
+
+class AudioFolder {
+public:
+    AudioFolder() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::path(testing::TempDir()) /
+                ("audio-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    AudioFolder(const AudioFolder&) = delete;
+    AudioFolder& operator=(const AudioFolder&) = delete;
+    ~AudioFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct WavSpec {
+    int rate = 8000;
+    int channels = 1;
+    int bits = 16;
+    int64_t frames = 8000;
+    int formatTag = 1; // 1 PCM, 3 float
+};
+
+inline void putLe(std::string& out, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+inline std::string wavBytes(const WavSpec& spec) {
+    const uint32_t block = static_cast<uint32_t>(spec.channels * spec.bits / 8);
+    const uint32_t data = static_cast<uint32_t>(spec.frames) * block;
+    std::string out = "RIFF";
+    putLe(out, 36 + data, 4);
+    out += "WAVEfmt ";
+    putLe(out, 16, 4);
+    putLe(out, static_cast<uint64_t>(spec.formatTag), 2);
+    putLe(out, static_cast<uint64_t>(spec.channels), 2);
+    putLe(out, static_cast<uint64_t>(spec.rate), 4);
+    putLe(out, static_cast<uint64_t>(spec.rate) * block, 4);
+    putLe(out, block, 2);
+    putLe(out, static_cast<uint64_t>(spec.bits), 2);
+    out += "data";
+    putLe(out, data, 4);
+    out.append(data, '\0');
+    return out;
+}
+
+inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline std::filesystem::path writeWav(const std::filesystem::path& file, const WavSpec& spec) {
+    writeFile(file, wavBytes(spec));
+    return file;
+}
+
+} // namespace eng::test

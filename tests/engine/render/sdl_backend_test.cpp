@@ -1,0 +1,163 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/texture.h"
+#include "engine/core/engine.h"
+#include "engine/device/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl/sdl_backend.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
+#include "tests/engine/core/probe.h"
+
+namespace eng::test {
+namespace {
+
+// The Sandbox's kinds of things, offscreen on SDL's software renderer, in a window
+// wider than 9:16 so the screen has bars at its sides.
+class SdlScreenshot : public ::testing::Test {
+protected:
+    static constexpr uint32_t kBackground = 0x102030;
+    std::shared_ptr<Texture> white = Texture::blank(8, 8, "white");
+    Engine engine;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<Renderer> renderer;
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        uint32_t* px = white->pixels();
+        for (int i = 0; i < 8 * white->pitchPixels(); ++i) px[i] = 0xffffffffu;
+        white->markChanged();
+        WindowOptions options;
+        options.offscreen = true;
+        options.width = 400;
+        options.height = 640;
+        window = std::make_unique<Window>(options);
+        backend = std::make_unique<SdlBackend>(window->sdl(), true);
+        renderer = std::make_unique<Renderer>(engine, *backend);
+        Object* c = engine.createObject("Camera");
+        c->localPosition = {0.f, 0.f, -10.f};
+        camera = c->addComponent<Camera>();
+        camera->background = Color::rgb(kBackground);
+    }
+    void TearDown() override {
+        renderer.reset();
+        backend.reset();
+        window.reset();
+    }
+
+    SpriteRenderer* square(const char* name, Vec2 at, uint32_t rgb, int order, float degrees = 0.f, float alpha = 1.f) {
+        Object* o = engine.createObject(name);
+        o->localPosition = {at.x, at.y, 0.f};
+        o->localRotation = degrees;
+        auto* r = o->addComponent<SpriteRenderer>(Sprite::whole(white, 4.f), Color::rgb(rgb, alpha)); // 2 units
+        r->sortingOrder = order;
+        return r;
+    }
+
+    void shoot() {
+        backend->captureNextFrame();
+        runFrames(engine, 1);
+        ASSERT_TRUE(backend->hasCapture());
+    }
+
+    // The captured colour at a world point, 0xRRGGBB.
+    uint32_t at(Vec2 world) const {
+        Vec2 out = renderer->layout().screenToOutput(camera->worldToScreen(world));
+        return pixel(int(out.x), int(out.y));
+    }
+    uint32_t pixel(int x, int y) const {
+        SDL_Surface* s = backend->capture();
+        return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xffffff;
+    }
+};
+
+// Colours within a few steps per channel (blending rounds).
+::testing::AssertionResult near(uint32_t got, uint32_t want, int tolerance = 3) {
+    for (int shift : {16, 8, 0}) {
+        int g = int((got >> shift) & 0xff), w = int((want >> shift) & 0xff);
+        if (std::abs(g - w) > tolerance) {
+            char text[64];
+            std::snprintf(text, sizeof text, "got #%06x, want #%06x", got, want);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SdlScreenshot, KnownRegionsHoldTheirColours) {
+    square("red", {-1.5f, 3.f}, 0xff0000, 0);
+    square("blue", {-0.5f, 3.f}, 0x0000ff, 1);
+    square("green", {0.5f, 3.f}, 0x00ff00, -1);
+    square("yellow diamond", {0.f, 0.f}, 0xffff00, 0, 45.f);
+    square("veil", {2.f, -1.5f}, 0xffffff, 0, 0.f, 0.5f);
+
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vec2> pts{{-3.f, -3.f}, {-3.f, -4.f}, {0.f, -3.f}, {0.f, -4.f}};
+    mesh->setStrip(pts, std::vector<Vec2>{{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+    Object* road = engine.createObject("road");
+    auto* shadow = road->addComponent<MeshRenderer>(mesh, nullptr, Color::rgb(0x000000, 1.f));
+    shadow->offset = {0.f, -1.f};
+    road->addComponent<MeshRenderer>(mesh, white, Color::rgb(0xff00ff))->sortingOrder = 1;
+
+    Object* label = engine.createObject("label");
+    label->localPosition = {0.f, -5.5f, 0.f};
+    auto* text = label->addComponent<TextRenderer>("中文 Türkçe");
+    text->fontSize = 0.6f;
+    text->color = Color::rgb(0xffffff);
+    text->outlineWidth = 0.05f;
+
+    shoot();
+    EXPECT_TRUE(near(pixel(5, 320), 0x000000)) << "bar";
+    EXPECT_TRUE(near(at({3.7f, 6.8f}), kBackground)) << "background";
+    EXPECT_TRUE(near(at({-2.f, 3.f}), 0xff0000)) << "red alone";
+    EXPECT_TRUE(near(at({-1.f, 3.f}), 0x0000ff)) << "blue over red";
+    EXPECT_TRUE(near(at({0.2f, 3.f}), 0x0000ff)) << "blue over green";
+    EXPECT_TRUE(near(at({1.2f, 3.f}), 0x00ff00)) << "green alone";
+    EXPECT_TRUE(near(at({0.f, 0.f}), 0xffff00)) << "diamond centre";
+    EXPECT_TRUE(near(at({0.f, 1.2f}), 0xffff00)) << "diamond's top corner reaches above its box";
+    EXPECT_TRUE(near(at({0.85f, 0.85f}), kBackground)) << "the corner of the unrotated box is empty";
+    EXPECT_TRUE(near(at({2.f, -1.5f}), 0x878f97)) << "half white over the background";
+    EXPECT_TRUE(near(at({-1.5f, -3.5f}), 0xff00ff)) << "road";
+    EXPECT_TRUE(near(at({-1.5f, -4.5f}), 0x000000)) << "the road's shadow below it";
+
+    // The text left white ink inside its box, and nowhere else.
+    const DrawItem* item = nullptr;
+    for (const DrawItem& i : renderer->lastList().items()) {
+        if (i.source == text) item = &i;
+    }
+    ASSERT_NE(item, nullptr);
+    int ink = 0;
+    for (float x = item->bounds.x; x < item->bounds.xMax(); x += 1.f) {
+        for (float y = item->bounds.y; y < item->bounds.yMax(); y += 1.f) {
+            Vec2 out = renderer->layout().screenToOutput({x, y});
+            ink += near(pixel(int(out.x), int(out.y)), 0xffffff, 8) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 200);
+}
+
+TEST_F(SdlScreenshot, TexturesAreUploadedOnceAndFollowChanges) {
+    SpriteRenderer* s = square("s", {0.f, 0.f}, 0xffffff, 0);
+    shoot();
+    EXPECT_TRUE(near(at({0.f, 0.f}), 0xffffff));
+    size_t uploads = backend->uploadedCount();
+    uint32_t* px = white->pixels();
+    for (int i = 0; i < 8 * white->pitchPixels(); ++i) px[i] = 0xff00ff00u;
+    white->markChanged();
+    shoot();
+    EXPECT_TRUE(near(at({0.f, 0.f}), 0x00ff00));
+    EXPECT_EQ(backend->uploadedCount(), uploads);
+    s->sprite.texture.reset();
+    white.reset(); // the backend lets go of the texture it uploaded
+    EXPECT_EQ(backend->uploadedCount(), uploads - 1);
+}
+
+} // namespace
+} // namespace eng::test

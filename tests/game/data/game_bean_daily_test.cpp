@@ -1,0 +1,238 @@
+// The day-change pass, the cool-downs and the time-away check, on a manual clock.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "game/screens/tips_control.h"
+#include "tests/game/data/data_test_support.h"
+
+namespace game {
+namespace {
+
+class GameBeanDaily : public test::PlayerStateFixture {
+protected:
+    GameBeanDaily() {
+        links().trackLogin3Days = [this] { ++login3DayEvents_; };
+    }
+    // The next day at `hour`.
+    void nextDay(int hour = 9) {
+        const eng::DateParts p = clock_.now().addDays(1).parts();
+        clock_.set(eng::DateTime::fromParts(p.year, p.month, p.day, hour));
+    }
+    int login3DayEvents_ = 0;
+};
+
+TEST_F(GameBeanDaily, FirstStartOpensTheDayAndStartsNoStreak) {
+    start();
+    EXPECT_EQ(GameBean::adsCdTime, clock_.now());
+    EXPECT_EQ(GameBean::adsAwheelCdTime, clock_.now());
+    EXPECT_EQ(GameBean::endlessEnterTicket, 5);
+    EXPECT_EQ(GameBean::endlessGetEnterTicket, 10);
+    EXPECT_EQ(GameBean::login3DayCount, 0);
+    EXPECT_EQ(store_.getString("time_ad"), clock_.now().toTickText());
+    EXPECT_EQ(store_.getString("login3Day"), clock_.now().toTickText());
+    EXPECT_EQ(store_.getString("awheelTime"), clock_.now().toTickText());
+}
+
+TEST_F(GameBeanDaily, ANewDayResetsTheDailyAllowances) {
+    start();
+    GameBean::adsWatchValues = 7;
+    GameBean::adsCdTime = clock_.now().addMinutes(10);
+    GameBean::adsAwheelFreeState = 1;
+    GameBean::awheelGetAwradsCount = 4;
+    GameBean::endlessEnterTicket = 0;
+    GameBean::endlessGetEnterTicket = 2;
+    GameBean::saveAdValuesData();
+    GameBean::saveAwheelData();
+    GameBean::saveEndlessData();
+    store_.setInt("clickShopTodayCount", 3);
+
+    start(); // the same day: nothing resets
+    EXPECT_EQ(GameBean::adsWatchValues, 7);
+    EXPECT_EQ(GameBean::adsAwheelFreeState, 1);
+    EXPECT_EQ(GameBean::awheelGetAwradsCount, 4);
+    EXPECT_EQ(GameBean::endlessEnterTicket, 0);
+    EXPECT_EQ(GameBean::clickShopTodayCount, 3);
+
+    nextDay();
+    start();
+    EXPECT_EQ(GameBean::adsWatchValues, 0);
+    EXPECT_EQ(GameBean::adsCdTime, clock_.now());
+    EXPECT_EQ(GameBean::adsAwheelFreeState, 0);
+    EXPECT_EQ(GameBean::awheelGetAwradsCount, 0);
+    EXPECT_EQ(GameBean::clickShopTodayCount, 0);
+    EXPECT_EQ(GameBean::endlessEnterTicket, 5);
+    EXPECT_EQ(GameBean::endlessGetEnterTicket, 10);
+    EXPECT_EQ(store_.getInt("endlessEnterTicket"), 5);
+    EXPECT_EQ(store_.getInt("adsAwheelFreeState"), 0);
+
+    clock_.advanceSeconds(3600);
+    start(); // a second start that day still shows the refilled tickets
+    EXPECT_EQ(GameBean::endlessEnterTicket, 5);
+    EXPECT_EQ(GameBean::endlessGetEnterTicket, 10);
+}
+
+TEST_F(GameBeanDaily, ADayBeginsAtMidnightNotAfterTwentyFourHours) {
+    clock_.set(eng::DateTime::fromParts(2026, 3, 10, 23, 50));
+    start();
+    GameBean::endlessEnterTicket = 1;
+    GameBean::saveEndlessData();
+    clock_.set(eng::DateTime::fromParts(2026, 3, 11, 0, 5));
+    start();
+    EXPECT_EQ(GameBean::endlessEnterTicket, 5);
+}
+
+TEST_F(GameBeanDaily, LoginStreakCountsConsecutiveDaysAndTheThirdDaySendsItsEvents) {
+    const int expected[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}};
+    for (int day = 0; day < 4; ++day) {
+        if (day > 0) nextDay();
+        start();
+        EXPECT_EQ(GameBean::login3DayCount, expected[day][0]) << "day " << day + 1;
+        EXPECT_EQ(login3DayEvents_, expected[day][1]) << "day " << day + 1;
+        if (day == 2) {
+            clock_.advanceSeconds(7200); // a second start on the third day sends them again
+            start();
+            EXPECT_EQ(GameBean::login3DayCount, 2);
+            EXPECT_EQ(login3DayEvents_, 2);
+            login3DayEvents_ = 1;
+        }
+    }
+    EXPECT_EQ(store_.getInt("login3DayCount"), 3);
+}
+
+TEST_F(GameBeanDaily, AGapOfTwoDaysEndsTheStreak) {
+    start();
+    nextDay();
+    start();
+    EXPECT_EQ(GameBean::login3DayCount, 1);
+    nextDay();
+    nextDay();
+    start();
+    EXPECT_EQ(GameBean::login3DayCount, 0);
+}
+
+TEST_F(GameBeanDaily, AClockSetBackResetsNothingAndKeepsTheStreak) {
+    start();
+    nextDay();
+    start();
+    GameBean::endlessEnterTicket = 0;
+    GameBean::saveEndlessData();
+    clock_.set(clock_.now().addDays(-3));
+    start();
+    EXPECT_EQ(GameBean::login3DayCount, 1);
+    EXPECT_EQ(GameBean::endlessEnterTicket, 0);
+}
+
+TEST_F(GameBeanDaily, ANewDayReopensTheSignInAndEndsAFinishedCycle) {
+    const std::pair<int, int> cases[] = {{15, 0}, {7, 7}, {14, 14}};
+    for (auto [claimed, after] : cases) {
+        start();
+        GameBean::signDay = claimed;
+        GameBean::isSignToDay = 1;
+        GameBean::signTime = clock_.now();
+        GameBean::saveSignData();
+        start();
+        EXPECT_EQ(GameBean::isSignToDay, 1) << "same day, signDay " << claimed;
+        nextDay();
+        start();
+        EXPECT_EQ(GameBean::signDay, after) << claimed;
+        EXPECT_EQ(GameBean::isSignToDay, 0) << claimed;
+    }
+}
+
+TEST_F(GameBeanDaily, InterstitialsWaitForFourWonLevelsAndThenThreeMinutes) {
+    start();
+    for (int i = 0; i < 3; ++i) GameBean::levelBeanList[static_cast<size_t>(i)].levelStar = 1;
+    EXPECT_FALSE(GameBean::getInsterstitialCdReady());
+    EXPECT_FALSE(GameBean::getInsterstitialCdReady());
+
+    GameBean::levelBeanList[3].levelStar = 2;
+    EXPECT_TRUE(GameBean::getInsterstitialCdReady()); // the first check of a run
+    clock_.advanceSeconds(120);
+    EXPECT_FALSE(GameBean::getInsterstitialCdReady());
+    clock_.advanceSeconds(60); // exactly three minutes after the first
+    EXPECT_FALSE(GameBean::getInsterstitialCdReady());
+    clock_.advanceSeconds(1);
+    EXPECT_TRUE(GameBean::getInsterstitialCdReady());
+    EXPECT_FALSE(GameBean::getInsterstitialCdReady());
+
+    GameBean::setInsterstitialCdTime();
+    EXPECT_EQ(GameBean::adsInsterstitialCdTime, clock_.now().addMinutes(3));
+}
+
+TEST_F(GameBeanDaily, FreeGoldVideosWaitLongerFromTheTwelfthOfADay) {
+    start();
+    for (int watch = 1; watch <= 13; ++watch) {
+        GameBean::startFreeGoldCd();
+        const int expected = watch < 12 ? 5 : 10;
+        EXPECT_EQ(GameBean::adsCdTime, clock_.now().addMinutes(expected)) << "after watch " << watch;
+    }
+    EXPECT_EQ(GameBean::adsWatchValues, 13);
+    GameBean::startAwheelVideoCd();
+    EXPECT_EQ(GameBean::adsAwheelCdTime, clock_.now().addMinutes(5));
+}
+
+TEST_F(GameBeanDaily, FreeBoxOpensOnceItsTimeHasPassed) {
+    start();
+    store_.clearCommits();
+    GameBean::startFreeBoxCd();
+    EXPECT_EQ(GameBean::dt_FreeBoxCd, clock_.now().addHours(6));
+    EXPECT_EQ(store_.commits, (std::vector<std::set<std::string>>{{"dt_FreeBoxCd"}}));
+    EXPECT_FALSE(GameBean::getIsFreeBoxCdDone());
+    clock_.advanceSeconds(6 * 3600);
+    EXPECT_FALSE(GameBean::getIsFreeBoxCdDone());
+    clock_.advanceSeconds(1);
+    EXPECT_TRUE(GameBean::getIsFreeBoxCdDone());
+}
+
+// The pop-up service in a scene: when it starts it asks about the time away.
+class OfflineEarnings : public GameBeanDaily {
+protected:
+    TipsControl* startLobby() {
+        eng::Object* object = engine_.createObject("Tips");
+        panel_ = engine_.createObject("p_offlineEarnings", object);
+        auto* tips = object->addComponent<TipsControl>();
+        tips->p_offlineEarnings = panel_;
+        engine_.runFrame(1.0 / 60.0);
+        return tips;
+    }
+    eng::Object* panel_ = nullptr;
+};
+
+TEST_F(OfflineEarnings, AreOfferedAfterHalfAnHourAwayUpToThreeHours) {
+    struct Case {
+        double minutesAway;
+        int offered; // gold; 0 = no panel
+    };
+    const Case cases[] = {{20, 0}, {29, 0}, {30, 0}, {31, 62}, {90.5, 180}, {5 * 60, 360}, {-60, 0}};
+    start();
+    for (const Case& c : cases) {
+        store_.setString("logOutTime", clock_.now().addMinutes(-c.minutesAway).toTickText());
+        TipsControl* tips = startLobby();
+        EXPECT_EQ(tips->offlineEarnings, c.offered) << c.minutesAway << " minutes away";
+        EXPECT_EQ(panel_->activeSelf(), c.offered > 0) << c.minutesAway << " minutes away";
+        if (c.offered > 0) {
+            EXPECT_EQ(tips->offLineTime.count(), static_cast<int64_t>(c.minutesAway * 60));
+        }
+        engine_.destroy(&tips->object());
+        engine_.runFrame(1.0 / 60.0);
+        EXPECT_EQ(TipsControl::instance, nullptr);
+    }
+}
+
+TEST_F(OfflineEarnings, AreNotOfferedAtTheFirstStartOrForAnUnreadableTime) {
+    store_.setString("logOutTime", "0");
+    EXPECT_EQ(GameBean::isFristInGame, 0);
+    TipsControl* tips = startLobby(); // before the state has loaded: still the first start
+    EXPECT_EQ(tips->offlineEarnings, 0);
+    engine_.destroy(&tips->object());
+    engine_.runFrame(1.0 / 60.0);
+
+    start();
+    store_.setString("logOutTime", "yesterday");
+    tips = startLobby();
+    EXPECT_EQ(tips->offlineEarnings, 0);
+    EXPECT_TRUE(loggedErrorContaining("\"logOutTime\" is damaged"));
+}
+
+} // namespace
+} // namespace game
