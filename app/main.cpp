@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Marble Journey: roll, match and clear chains of marbles."};
     cli.add_flag("--headless", options.headless, "run without a window, on a fixed frame time");
     cli.add_option("--scene", options.scene, "scene to start in, e.g. \"Level 3\"");
-    cli.add_option("--frames", options.frames, "headless: number of frames to run");
+    cli.add_option("--frames", options.frames, "frames to run (headless default 60; windowed: until closed)");
     cli.add_option("--seed", options.seed, "seed of the game's random numbers");
     cli.add_option("--data-dir", options.dataDir, "folder of the player's data");
     cli.add_option("--assets", options.assetsDir, "folder of the game's assets");
@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
         windowed.title = startScene == app::kSandboxScene ? "Marble Journey - preview of the drawing layer (Sandbox)"
                                                           : "Marble Journey";
         windowed.fullscreen = options.fullscreen;
+        windowed.frames = options.frames;
         return app::runWindowed(engine, windowed);
     }
     eng::HeadlessRunner runner(engine, options.seed);

@@ -23,7 +23,8 @@ int runWindowed(eng::Engine& engine, const WindowedRunOptions& options) {
 
         const double frequency = double(SDL_GetPerformanceFrequency());
         uint64_t last = SDL_GetPerformanceCounter();
-        while (window.pumpEvents(engine, renderer.layout())) {
+        int frames = 0;
+        while (window.pumpEvents(engine, renderer.layout()) && (options.frames <= 0 || frames++ < options.frames)) {
             uint64_t start = SDL_GetPerformanceCounter();
             engine.runFrame(double(start - last) / frequency);
             last = start;
@@ -33,6 +34,10 @@ int runWindowed(eng::Engine& engine, const WindowedRunOptions& options) {
             if (target - elapsed > 0.002) SDL_Delay(uint32_t((target - elapsed - 0.001) * 1000.0));
             while (double(SDL_GetPerformanceCounter() - start) / frequency < target) {
             }
+        }
+        if (options.frames > 0) {
+            std::printf("ran %llu frames in %.2f s of frame time\n",
+                        static_cast<unsigned long long>(engine.time().frameCount), engine.time().unscaledTime);
         }
         return 0;
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@ namespace app {
 struct WindowedRunOptions {
     std::string title;
     bool fullscreen = false;
+    int frames = 0; // quit after this many frames; 0 runs until the window closes
 };
 
 // Runs until the window closes; returns the process exit code.

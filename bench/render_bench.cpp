@@ -14,6 +14,7 @@
 #include "engine/device/random.h"
 #include "engine/device/window.h"
 #include "engine/render/camera.h"
+#include "engine/render/null/null_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl/sdl_backend.h"
 #include "engine/render/sprite_renderer.h"
@@ -201,6 +202,34 @@ void BM_EngineUprightBallFrames(benchmark::State& state) {
     state.counters["allocs/frame"] = double(bench::allocations.load() - before) / double(state.iterations());
 }
 
+// The engine's side of a frame without pixels: sorting (a few renderers change order
+// each frame), transforms and the draw list, on the null backend.
+void BM_NullBackendFrame(benchmark::State& state) {
+    Engine engine;
+    NullBackend backend(kWidth, kHeight);
+    Renderer renderer(engine, backend);
+    engine.createObject("Camera")->addComponent<Camera>();
+    auto tex = discTexture(0xe0342f, 0.f);
+    Random random(3);
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < state.range(0); ++i) {
+        Object* o = engine.createObject("sprite");
+        o->localPosition = Vec3(placeOf(random), 0.f);
+        o->localRotation = random.range(0.f, 360.f);
+        auto* s = o->addComponent<SpriteRenderer>(Sprite::whole(tex, kScreenPixelsPerUnit));
+        s->sortingOrder = random.range(0, 50);
+        sprites.push_back(s);
+    }
+    engine.runFrame(1.0 / 60.0);
+    long before = bench::allocations.load();
+    for (auto _ : state) {
+        for (int k = 0; k < 10; ++k) sprites[size_t(random.range(0, int(sprites.size())))]->sortingOrder = random.range(0, 50);
+        engine.runFrame(1.0 / 60.0);
+    }
+    state.counters["allocs/frame"] = double(bench::allocations.load() - before) / double(state.iterations());
+}
+
+BENCHMARK(BM_NullBackendFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineRotatedSprites)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRotatedSprites)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRotatedCopies)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);

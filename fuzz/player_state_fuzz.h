@@ -14,9 +14,10 @@
 namespace fuzz {
 
 inline void loadPlayerState() {
-    static eng::Engine engine;
+    // The store and the clock outlive the engine that points at them.
     static eng::MemoryStore store;
     static eng::ManualClock clock{eng::DateTime::fromParts(2026, 3, 10, 12, 0)};
+    static eng::Engine engine;
     static bool ready = false;
     if (ready) return;
     engine.setStore(&store);

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in fuzz/ with clang (address and undefined-behaviour
 # sanitisers) and runs each for a while on its seed corpus.
-#   fuzz/run.sh [seconds per target, default 60] [build folder, default build-fuzz]
+#   fuzz/run.sh [seconds per target, default 60] [build folder, default build/fuzz]
 # Needs clang and libclang-rt-14-dev.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
-BUILD=${2:-build-fuzz}
+BUILD=${2:-build/fuzz}
 SAN="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 
 # The game and engine libraries, instrumented for coverage but without libFuzzer's main.

@@ -65,13 +65,21 @@ inline double lerp(double a, double b, double t) { return a + (b - a) * t; }
 inline std::array<int, 7> runLengths(double difficulty) {
     constexpr std::array<double, 7> easy{5, 20, 35, 25, 10, 5, 0};
     constexpr std::array<double, 7> hard{25, 40, 20, 10, 5, 0, 0};
+    // Largest remainders: whole percents that add up to 100 and move smoothly with the grade.
     std::array<int, 7> weights{};
+    std::array<double, 7> rest{};
     int sum = 0;
     for (size_t i = 0; i < weights.size(); ++i) {
-        weights[i] = static_cast<int>(std::lround(lerp(easy[i], hard[i], difficulty)));
+        const double exact = lerp(easy[i], hard[i], difficulty);
+        weights[i] = static_cast<int>(std::floor(exact + 1e-9));
+        rest[i] = exact - weights[i];
         sum += weights[i];
     }
-    *std::max_element(weights.begin(), weights.end()) += 100 - sum;
+    for (; sum < 100; ++sum) {
+        const auto most = std::max_element(rest.begin(), rest.end());
+        weights[static_cast<size_t>(most - rest.begin())] += 1;
+        *most = -1.0;
+    }
     return weights;
 }
 

@@ -21,7 +21,7 @@ enum class ClipProperty : uint8_t {
     PositionX, PositionY, PositionZ, // local position
     ScaleX, ScaleY, ScaleZ,          // local scale
     Rotation,                        // local degrees
-    Alpha,                           // of the object's group, sprite or interface graphic
+    Alpha,                           // of the object's canvas group, else its interface graphic, else its sprite
     Active,                          // the object's own active flag: on at 0.5 and above
 };
 

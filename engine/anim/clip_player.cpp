@@ -5,6 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
 
 namespace eng {
 
@@ -16,6 +18,14 @@ constexpr double kTimeEpsilon = 1e-5;
 
 // The alpha an Alpha curve drives: a group's opacity before a single graphic's tint.
 float* findAlpha(Object& object, Ref<Component>& owner) {
+    if (auto* group = object.getComponent<CanvasGroup>()) {
+        owner = Ref<Component>(group);
+        return &group->alpha;
+    }
+    if (auto* graphic = object.getComponent<Graphic>()) {
+        owner = Ref<Component>(graphic);
+        return &graphic->color.a;
+    }
     if (auto* sprite = object.getComponent<SpriteRenderer>()) {
         owner = Ref<Component>(sprite);
         return &sprite->color.a;

@@ -30,7 +30,7 @@ struct ParticleSettings {
     // --- emission ---
     float rate = 0.f;         // particles per second while emitting
     int burstCount = 0;       // particles at once at the start of every cycle
-    float duration = 1.f;     // seconds of a cycle of emission
+    float duration = 1.f;     // seconds of a cycle of emission; a lone burst (no rate, no loop) ends at once
     bool looping = false;     // cycles for ever
     int maxParticles = 64;    // the pool: no more live at once
     float radius = 0.f;       // born anywhere in a disc this wide around the emitter

@@ -91,19 +91,25 @@ void ParticleSimulation::update(const ParticleSettings& settings, double dt, con
     if (burstDue_) {
         burstDue_ = false;
         emit(settings, settings.burstCount, emitterToWorld);
+        if (!settings.looping && settings.rate <= 0.f) {
+            emitting_ = false; // a lone burst: nothing more will come
+            return;
+        }
     }
+    // Sums of 1/60 s frames fall a hair short of round cycle lengths and rates.
+    constexpr double kEpsilon = 1e-9;
     double emitFor = dt;
     cycleTime_ += dt;
     // A looping emitter without a cycle length just keeps going.
-    bool cycleEnded = cycleTime_ >= settings.duration && (settings.duration > 0.f || !settings.looping);
+    bool cycleEnded = cycleTime_ + kEpsilon >= settings.duration && (settings.duration > 0.f || !settings.looping);
     if (cycleEnded && !settings.looping) emitFor = std::max(0.0, dt - (cycleTime_ - settings.duration));
     owed_ += double(settings.rate) * emitFor;
-    auto due = static_cast<int>(std::floor(owed_));
-    owed_ -= due;
+    auto due = static_cast<int>(std::floor(owed_ + kEpsilon));
+    owed_ = std::max(0.0, owed_ - due);
     emit(settings, due, emitterToWorld);
     if (!cycleEnded) return;
     if (settings.looping) {
-        cycleTime_ = std::fmod(cycleTime_, double(settings.duration));
+        cycleTime_ = std::max(0.0, cycleTime_ - double(settings.duration));
         emit(settings, settings.burstCount, emitterToWorld);
     } else {
         emitting_ = false;

@@ -46,9 +46,10 @@ Tween& Tween::onComplete(std::function<void()> callback) {
 Tween& Tween::from(float value) {
     auto* s = TweenSystem::find(*this);
     if (!s) return *this;
-    assert(s->dims == 1 && s->kind != TweenSystem::Kind::Count && s->kind != TweenSystem::Kind::CountInt &&
-           "from(float) on an animation of a Vec3 or a Color, or on a count (it has its own start)");
-    s->start = {{value}};
+    assert((s->dims == 1 || s->dims == 3) && s->kind != TweenSystem::Kind::Count &&
+           s->kind != TweenSystem::Kind::CountInt &&
+           "from(float) on an animation of a Color, or on a count (it has its own start)");
+    s->start = {{value, value, value}};
     s->hasStart = true;
     if (system_->targetAlive(*s)) system_->applyProgress(*s, 0.f);
     return *this;

@@ -2,7 +2,7 @@
 // the running animation; a handle to one that has ended reads as inactive and
 // ignores every call, so owners may keep handles as long as they like.
 //
-//   Tween pop = tweens.scale(panel, 1.f, 0.2).from(0.8f).ease(Ease::BackOut);
+//   Tween pop = tweens.scale(panel, 1.f, 0.2).from(0.8f).ease(Ease::BackOut);   // pop-in
 //   pop.onComplete([this] { showButtons(); });
 //   pop.kill();                  // stops where it is, no callback
 //   pop.kill(true);              // jumps to the end and calls onComplete
@@ -39,7 +39,8 @@ public:
     Tween& unscaledTime(bool unscaled = true);
     Tween& onComplete(std::function<void()> callback);
     // Starts from this value instead of the current one, and shows it at once.
-    // The value has the animation's own kind (one float, a Vec3 or a Color).
+    // The value has the animation's own kind (one float, a Vec3 or a Color); a float
+    // given to a Vec3 animation goes to all three axes (a uniform scale).
     Tween& from(float value);
     Tween& from(Vec3 value);
     Tween& from(Color value);

@@ -23,13 +23,12 @@ bool isFile(const std::filesystem::path& p) {
     return std::filesystem::is_regular_file(p, ec);
 }
 
-bool findFace(const std::string& pattern, Found& out) {
+bool findFace(FcConfig* config, const std::string& pattern, Found& out) {
     if (isFile(pattern)) {
         out.path = pattern;
         out.family = std::filesystem::path(pattern).stem().string();
         return true;
     }
-    FcConfig* config = FcConfigGetCurrent();
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!query) return false;
     FcConfigSubstitute(config, query, FcMatchPattern);
@@ -72,10 +71,13 @@ std::vector<std::string> FontLibrary::defaultPatterns() {
 
 FontLibrary::FontLibrary(const std::vector<std::string>& patterns) {
     ensureTtf();
+    // A configuration of our own, dropped once the faces are found: fontconfig's
+    // process-wide one is never freed.
+    FcConfig* config = FcInitLoadConfigAndFonts();
     std::string tried;
     for (const std::string& pattern : patterns) {
         Found found;
-        if (!findFace(pattern, found)) {
+        if (!config || !findFace(config, pattern, found)) {
             tried += " '" + pattern + "'";
             continue;
         }
@@ -93,6 +95,7 @@ FontLibrary::FontLibrary(const std::vector<std::string>& patterns) {
         }
         faces_.push_back(std::move(face));
     }
+    if (config) FcConfigDestroy(config);
     if (faces_.empty()) throw AssetError("no font found for any of:" + tried);
 }
 

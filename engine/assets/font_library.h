@@ -1,6 +1,5 @@
-// The faces texts are drawn with, found through fontconfig: a Latin face first, then a
-// CJK face, tried glyph by glyph (a character the first face lacks comes from the next).
-// Fonts are opened per face, pixel size, weight and outline width, and kept open.
+// The faces texts are drawn with, found through fontconfig: a Latin face, then a CJK
+// face, tried glyph by glyph. Fonts open per face, pixel size, weight and outline.
 //
 //   FontLibrary& fonts = FontLibrary::shared();
 //   int face = fonts.faceFor(U'中');              // 1: the CJK face

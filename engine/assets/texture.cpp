@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +37,46 @@ double stepUp(double scale) {
 std::vector<std::shared_ptr<Texture>>& retired() {
     static std::vector<std::shared_ptr<Texture>> list;
     return list;
+}
+
+// The number in attribute `name` of the tag `tag` ("" when absent).
+std::string attribute(std::string_view tag, std::string_view name) {
+    size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string_view::npos) {
+        bool starts = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
+        size_t eq = at + name.size();
+        while (eq < tag.size() && tag[eq] == ' ') ++eq;
+        if (starts && eq < tag.size() && tag[eq] == '=') {
+            size_t open = tag.find_first_of("\"'", eq);
+            if (open == std::string_view::npos) return {};
+            size_t close = tag.find(tag[open], open + 1);
+            if (close == std::string_view::npos) return {};
+            return std::string(tag.substr(open + 1, close - open - 1));
+        }
+        at = eq;
+    }
+    return {};
+}
+
+// Why a document cannot be an image, or empty when it looks like one: an <svg> element,
+// closed, with a size (width and height, or a viewBox). SDL_image is only asked about
+// documents that pass, as it keeps the bytes of one it fails to parse.
+std::string svgProblem(std::string_view doc) {
+    size_t open = doc.find("<svg");
+    if (open == std::string_view::npos) return "no <svg> element";
+    size_t end = doc.find('>', open);
+    if (end == std::string_view::npos) return "the <svg> element is not closed";
+    if (doc.find("</svg>") == std::string_view::npos && doc[end - 1] != '/') return "no </svg> at the end";
+    std::string_view tag = doc.substr(open, end - open);
+    auto positive = [](const std::string& v) { return !v.empty() && std::strtod(v.c_str(), nullptr) > 0.0; };
+    std::string box = attribute(tag, "viewBox");
+    double bx = 0, by = 0, bw = 0, bh = 0;
+    bool hasBox = !box.empty() && std::sscanf(box.c_str(), "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &bx, &by, &bw, &bh) == 4 &&
+                  bw > 0 && bh > 0;
+    if (!hasBox && !(positive(attribute(tag, "width")) && positive(attribute(tag, "height")))) {
+        return "the <svg> element has no size (give width and height, or a viewBox)";
+    }
+    return {};
 }
 
 std::string readFile(const std::filesystem::path& file) {
@@ -67,6 +110,9 @@ std::shared_ptr<Texture> Texture::load(const std::filesystem::path& file) {
 }
 
 std::shared_ptr<Texture> Texture::fromSvg(std::string document, std::string name) {
+    if (std::string problem = svgProblem(document); !problem.empty()) {
+        throw AssetError("cannot read SVG image " + name + ": " + problem);
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(document.data(), int(document.size()));
     SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);

@@ -1,6 +1,6 @@
 // Images the renderers draw: pixels in memory (a PNG, procedural drawing) or an SVG
-// document rasterised at the size it is drawn (cached by size). Backends upload a
-// texture's pixels on first use and again after markChanged().
+// document rasterised at the size it is drawn (cached by size). Backends upload the
+// pixels on first use and again after markChanged().
 //
 //   auto tex = Texture::load("/path/ball.svg");         // throws AssetError naming the path
 //   const Texture& raster = tex->rasterFor(96, 96);      // the pixels to draw at 96x96

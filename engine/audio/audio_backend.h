@@ -32,7 +32,8 @@ public:
     // `clip` outlives the voice. Throws AssetError as preload does.
     virtual int startVoice(const AudioClip& clip, const VoiceParams& params, double offsetSeconds) = 0;
     // New parameters; `positionSeconds` is where the voice is now, for a backend that
-    // has to restart it (a new pitch or looping).
+    // has to restart it (a new pitch or looping). May throw as startVoice does; the voice
+    // then plays on as it was.
     virtual void changeVoice(int voice, const VoiceParams& params, double positionSeconds) = 0;
     virtual void seekVoice(int voice, double positionSeconds) = 0;
     // Silences the voice and gives its number back.

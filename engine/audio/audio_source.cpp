@@ -112,14 +112,11 @@ void AudioSource::setTime(double seconds) {
 // Pause and resume take effect at once rather than at the next frame.
 void AudioSource::applyNow() {
     if (voiceCount_ == 0) return;
-    AudioBackend& backend = system_->backend();
     const Time& time = engine().time();
     auto apply = [&](Voice& v, bool looping) {
         if (v.id < 0) return;
         const VoiceParams want = paramsFor(v, looping, time);
-        if (want == v.applied) return;
-        backend.changeVoice(v.id, want, v.position);
-        v.applied = want;
+        if (want != v.applied && system_->changeVoice(v.id, want, v.position)) v.applied = want;
     };
     apply(main_, loop);
     for (Voice& v : shots_) apply(v, false);
@@ -131,14 +128,11 @@ void AudioSource::advance(const Time& time, bool onDevice) {
     auto step = [&](Voice& v, bool looping) {
         if (v.id < 0) return;
         const VoiceParams want = paramsFor(v, looping, time);
-        if (want != v.applied) {
-            backend.changeVoice(v.id, want, v.position);
-            v.applied = want;
-        }
-        if (!want.paused) v.position += seconds * want.pitch;
+        if (want != v.applied && system_->changeVoice(v.id, want, v.position)) v.applied = want;
+        if (!v.applied.paused) v.position += seconds * v.applied.pitch;
         const double length = v.clip->lengthSeconds();
         bool ended;
-        if (looping && length > 0.0) {
+        if (v.applied.loop && length > 0.0) {
             v.position = std::fmod(v.position, length);
             ended = onDevice && !backend.voiceSounding(v.id);
         } else if (onDevice) {

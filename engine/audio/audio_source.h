@@ -63,6 +63,9 @@ public:
     double time() const;
     void setTime(double seconds);
 
+    // The engine's audio system is made here, while scenes are built, rather than at a
+    // first play that may come from inside an engine hook.
+    void onCreated() override { system(); }
     void onDisabled() override { stop(); }
     void onDestroyed() override { stop(); }
 

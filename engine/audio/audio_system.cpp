@@ -83,6 +83,16 @@ int AudioSystem::startVoice(const AudioClip& clip, const VoiceParams& params, do
     }
 }
 
+bool AudioSystem::changeVoice(int voice, const VoiceParams& params, double position) {
+    try {
+        backend_->changeVoice(voice, params, position);
+        return true;
+    } catch (const std::exception& e) {
+        engine_.error(e.what());
+        return false;
+    }
+}
+
 void AudioSystem::addPlaying(AudioSource& source) {
     source.playingIndex_ = playing_.size();
     playing_.push_back(&source);

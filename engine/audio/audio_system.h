@@ -42,7 +42,9 @@ private:
     explicit AudioSystem(Engine& engine);
 
     void update();
+    // The backend's calls that may decode; a failure is reported to the engine.
     int startVoice(const AudioClip& clip, const VoiceParams& params, double offset);
+    bool changeVoice(int voice, const VoiceParams& params, double position);
     void addPlaying(AudioSource& source);
     void removePlaying(AudioSource& source);
 

@@ -1,5 +1,5 @@
 // Base class of everything attached to a scene object. Override the callbacks a
-// component needs (as public members); the engine calls only the ones overridden.
+// component needs; the engine calls only the ones a type overrides.
 // A component type may set `static constexpr int startOrder` (lower starts first;
 // ties by creation order); per-frame lists run in the same order.
 #pragma once
@@ -115,7 +115,10 @@ constexpr int startOrderOf() {
     else return 0;
 }
 
-#define MJ_OVERRIDES(T, fn) (!std::is_same_v<decltype(&T::fn), decltype(&Component::fn)>)
+// A callback counts as overridden unless `&T::fn` is plainly Component's own.
+// Any other member of that name (private, overloaded, an override) counts, which
+// at worst costs one empty virtual call.
+#define MJ_OVERRIDES(T, fn) (!requires { requires std::is_same_v<decltype(&T::fn), decltype(&Component::fn)>; })
 
 template <class T>
 constexpr uint32_t callbacksOf() {

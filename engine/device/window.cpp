@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -38,9 +39,20 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
         if (!reason.empty()) throw std::runtime_error("cannot start SDL video: " + reason);
     }
     uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!offscreen_) flags |= SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    int width = options.width, height = options.height;
+    if (!offscreen_) {
+        flags |= SDL_WINDOW_RESIZABLE;
+        // The phone shape, as tall as most of the screen allows.
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+            float scale = 0.85f * float(usable.h) / float(height);
+            scale = std::min(scale, 0.95f * float(usable.w) / float(width));
+            width = std::max(1, int(float(width) * scale));
+            height = std::max(1, int(float(height) * scale));
+        }
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
     if (!window_) {
         std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,9 +1,6 @@
-// The game's window on SDL: portrait (9:16, 450x800 points by default), resizable,
-// sharp on high-DPI screens, F11 for fullscreen; or an offscreen window for headless
-// runs (SDL's offscreen/dummy driver with a plain software framebuffer). Its event
-// pump turns SDL events into the engine's input and app events: the mouse is touch 0,
-// fingers are touches 1, 2, ...; Escape and Backspace (and a phone's back key) are keys;
-// focus lost/gained and minimised/restored reach the components.
+// The game's window on SDL (portrait, resizable, high-DPI, F11 fullscreen; or offscreen
+// for headless runs), and its event pump: mouse = touch 0, fingers = touches 1, 2, ...,
+// back keys, focus lost/gained and minimised/restored go to the engine.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +18,9 @@ class Engine;
 
 struct WindowOptions {
     std::string title = "Marble Journey";
-    int width = 450;   // points; the drawable may hold more pixels on high-DPI screens
+    // Points, and the shape of the window: a window on a display is scaled to fill most
+    // of its height. The drawable may hold more pixels on high-DPI screens.
+    int width = 450;
     int height = 800;
     bool fullscreen = false;
     bool offscreen = false; // no display: SDL's offscreen (else dummy) driver, software framebuffer

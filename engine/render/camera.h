@@ -1,7 +1,6 @@
 // Orthographic camera: `orthographicSize` is half the visible height in world units
-// (7 on the portrait screen). Its viewport is the part of the game screen it draws
-// into, in screen pixels with the origin bottom-left; the renderer keeps it in step
-// with the screen (normalizedViewport of the whole screen).
+// (7 on the portrait screen); its viewport (screen pixels, origin bottom-left) follows
+// the screen size through normalizedViewport.
 //
 //   Vec2 world = Camera::main(engine())->screenToWorld(engine().input().touchPosition());
 #pragma once

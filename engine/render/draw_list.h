@@ -1,8 +1,6 @@
-// What renderers append each frame and backends draw: textured or solid triangles in
-// screen pixels (origin bottom-left, y up, inside the letterboxed game screen), in the
-// order they are drawn. Consecutive items with the same texture, blend and clip go to
-// the backend as one batch. Every item also records who drew it, its colour and its
-// screen box, which is what tests read from the null backend.
+// What renderers append each frame and backends draw, in order: textured or solid
+// triangles in screen pixels (origin bottom-left, y up). Each item records who drew it,
+// its colour and screen box (tests read these); same-texture neighbours batch.
 //
 //   list.setSource(this);                          // the component drawing
 //   list.addQuad(&texture, corners, uv, kWhite);   // corners: bottom-left, bottom-right, top-right, top-left

@@ -1,6 +1,5 @@
 // Geometry in an object's local space, shared by any number of mesh renderers (the
-// road and its shadow draw one Mesh). Set a triangle strip or indexed triangles;
-// changing it bumps `version`, so renderers and backends see the new shape.
+// road and its shadow draw one Mesh): a triangle strip or indexed triangles.
 //
 //   auto road = std::make_shared<Mesh>();
 //   road->setStrip(points, uvs);          // p0 p1 p2 ...: triangles (0,1,2) (1,2,3) ...

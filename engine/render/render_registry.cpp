@@ -14,8 +14,9 @@ namespace eng {
 
 namespace {
 
-// Everything registered leaves when its engine destroys its objects, so an entry
-// outliving its engine is empty and harmless to a later engine at the same address.
+// Everything registered leaves when its engine destroys its objects, and the renderer
+// resets the screen size, so an entry outliving its engine is as good as new for a
+// later engine at the same address.
 std::unordered_map<const Engine*, std::unique_ptr<RenderRegistry>>& registries() {
     static std::unordered_map<const Engine*, std::unique_ptr<RenderRegistry>> map;
     return map;

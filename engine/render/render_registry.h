@@ -25,7 +25,10 @@ public:
     // The registry of `engine`, made on first use.
     static RenderRegistry& of(Engine& engine);
 
-    // Screen size in pixels (the letterboxed game screen); cameras follow it.
+    // Screen size in pixels (the letterboxed game screen); cameras follow it. The
+    // Renderer sets it each frame and puts the default back when it goes, as the entry
+    // of a dead engine outlives it for a later engine at the same address.
+    static constexpr Vec2 kDefaultScreenSize{750.f, 1334.f};
     Vec2 screenSize() const { return screenSize_; }
     void setScreenSize(Vec2 size);
 
@@ -58,7 +61,7 @@ public:
 private:
     RenderRegistry() = default;
 
-    Vec2 screenSize_{750.f, 1334.f};
+    Vec2 screenSize_ = kDefaultScreenSize;
     std::vector<WorldRenderer*> renderers_; // kept in last frame's draw order
     std::vector<SortingGroup*> groups_;
     std::unordered_map<const Object*, SortingGroup*> groupOf_;

@@ -18,7 +18,10 @@ Renderer::Renderer(Engine& engine, RenderBackend& backend, TextPainter* text)
     hook_ = engine_.addHook(Phase::Draw, [this] { drawFrame(); });
 }
 
-Renderer::~Renderer() { engine_.removeHook(hook_); }
+Renderer::~Renderer() {
+    engine_.removeHook(hook_);
+    RenderRegistry::of(engine_).setScreenSize(RenderRegistry::kDefaultScreenSize);
+}
 
 void Renderer::fitLayout() {
     int w = backend_.outputWidth(), h = backend_.outputHeight();

@@ -1,8 +1,6 @@
-// Draws an engine's frame: in its Draw phase it fits the screen to the backend's
-// output (letterboxed 9:16), collects screen passes below the world, the world by
-// camera (renderers in sort order), then the passes above it, and the debug overlay
-// when it is on, into one draw list, and hands that to the backend. Make it after the
-// engine and drop it before the engine goes.
+// Draws an engine's frame in its Draw phase: screen passes below the world, the world
+// by camera, the passes above it and the debug overlay, into one list for the backend.
+// Make it after the engine and drop it before the engine goes.
 //
 //   SdlBackend backend(window);
 //   Renderer renderer(engine, backend);   // from now on every frame is drawn
@@ -31,7 +29,8 @@ public:
     // Draws every component's onDebugDraw over the frame.
     bool debugOverlay = false;
 
-    // Builds and draws a frame now; the Draw phase calls it every frame.
+    // Fits the screen to the backend's output (letterboxed), then builds and draws a
+    // frame; the Draw phase calls it every frame.
     void drawFrame();
     // The layout of the last frame (or of the backend's output before the first).
     const ScreenLayout& layout() const { return layout_; }

@@ -1,7 +1,6 @@
-// A screen-space pass (an interface canvas, a full-screen effect): drawn after the
-// world, or before it when `belowWorld` is set; within each side by `sortOrder`, then
-// by the order passes were registered. A canvas component derives from both Component
-// and ScreenPass and registers while it is enabled:
+// A screen-space pass (a canvas, a full-screen effect), drawn after the world or, with
+// `belowWorld`, before it; by `sortOrder` on each side, then by registration. A canvas
+// derives from Component and ScreenPass and registers while enabled:
 //
 //   class Canvas : public Component, public ScreenPass {
 //       void onEnabled() override { registerPass(engine()); }

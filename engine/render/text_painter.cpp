@@ -114,9 +114,9 @@ TextPainter& TextPainter::shared() {
     return painter;
 }
 
-std::string TextPainter::keyOf(std::string_view utf8, const TextStyle& style) const {
-    std::string key;
-    key.reserve(utf8.size() + 48);
+void TextPainter::makeKey(std::string_view utf8, const TextStyle& style) {
+    std::string& key = keyScratch_;
+    key.clear();
     Rgba8 fill = toRgba8(style.color.withAlpha(1.f));
     Rgba8 outline = toRgba8(style.outlineColor);
     int outlinePx = outlineOf(style);
@@ -131,7 +131,6 @@ std::string TextPainter::keyOf(std::string_view utf8, const TextStyle& style) co
     put(uint32_t(std::lround(style.wrapWidth)));
     put(uint32_t(std::lround(style.lineSpacing * 1000.f)));
     key.append(utf8);
-    return key;
 }
 
 std::vector<std::string> TextPainter::lines(std::string_view utf8, const TextStyle& style) {
@@ -193,34 +192,37 @@ std::vector<std::string> TextPainter::lines(std::string_view utf8, const TextSty
 }
 
 TextMetrics TextPainter::measure(std::string_view utf8, const TextStyle& style) {
-    if (Entry* e = find(utf8, style)) return e->metrics;
     if (utf8.empty()) return {};
-    TextMetrics metrics;
-    auto texture = render(utf8, style, metrics);
-    if (texture) {
-        entries_.push_front({keyScratch_, std::move(texture), metrics});
-        index_[entries_.front().key] = entries_.begin();
-        while (entries_.size() > capacity_) {
-            Texture::retire(std::move(entries_.back().texture));
-            index_.erase(entries_.back().key);
-            entries_.pop_back();
-        }
-    }
-    return metrics;
+    if (Entry* e = lookup(utf8, style)) return e->metrics;
+    return inklessMetrics_; // spaces or line breaks only: measured, nothing cached
 }
 
-TextPainter::Entry* TextPainter::find(std::string_view utf8, const TextStyle& style) {
-    keyScratch_ = keyOf(utf8, style);
-    auto it = index_.find(keyScratch_);
-    if (it == index_.end()) return nullptr;
-    entries_.splice(entries_.begin(), entries_, it->second);
+TextPainter::Entry* TextPainter::lookup(std::string_view utf8, const TextStyle& style) {
+    makeKey(utf8, style);
+    if (auto it = index_.find(keyScratch_); it != index_.end()) {
+        entries_.splice(entries_.begin(), entries_, it->second);
+        return &entries_.front();
+    }
+    TextMetrics metrics;
+    auto texture = render(utf8, style, metrics);
+    if (!texture) {
+        inklessMetrics_ = metrics;
+        return nullptr;
+    }
+    entries_.push_front({keyScratch_, std::move(texture), metrics});
+    index_[entries_.front().key] = entries_.begin();
+    while (entries_.size() > capacity_) {
+        // The frame being drawn may still point at it.
+        Texture::retire(std::move(entries_.back().texture));
+        index_.erase(entries_.back().key);
+        entries_.pop_back();
+    }
     return &entries_.front();
 }
 
 const Texture* TextPainter::texture(std::string_view utf8, const TextStyle& style) {
     if (utf8.empty()) return nullptr;
-    measure(utf8, style);
-    Entry* e = find(utf8, style);
+    Entry* e = lookup(utf8, style);
     return e ? e->texture.get() : nullptr;
 }
 

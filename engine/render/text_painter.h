@@ -1,9 +1,6 @@
-// Measures and draws texts for the world and the interface. A text is laid out into
-// lines (breaks at '\n', wrapping at spaces or between CJK characters when a wrap
-// width is set), rendered glyph run by glyph run with the font library's fallback,
-// and kept as a texture keyed by (text, style); the least recently drawn go first
-// when the cache is full. The style colour's alpha is applied when drawing, so fades
-// reuse the same texture.
+// Measures and draws texts for the world and the interface: laid out into lines,
+// rendered run by run with the fonts' fallback, and cached as textures by (text, style),
+// least recently drawn evicted first. The colour's alpha applies at drawing time.
 //
 //   TextStyle style; style.size = 40; style.outlineWidth = 3;
 //   TextMetrics m = TextPainter::shared().measure("Türkçe", style);
@@ -41,7 +38,8 @@ public:
     static TextPainter& shared();
 
     TextMetrics measure(std::string_view utf8, const TextStyle& style);
-    // The lines a text breaks into under `style` (its wrap width and '\n').
+    // The lines a text breaks into: at '\n', and with a wrap width at spaces or between
+    // CJK characters (never before closing punctuation), else inside a word.
     std::vector<std::string> lines(std::string_view utf8, const TextStyle& style);
 
     // The rendered text, or null for an empty one. Its pixels are the measured size.
@@ -66,8 +64,10 @@ private:
     };
     using EntryList = std::list<Entry>;
 
-    std::string keyOf(std::string_view utf8, const TextStyle& style) const;
-    Entry* find(std::string_view utf8, const TextStyle& style);
+    // Writes the cache key into keyScratch_ (reused, so a hit allocates nothing).
+    void makeKey(std::string_view utf8, const TextStyle& style);
+    // The cached entry (now the most recent), made on a miss; null for a text with no ink.
+    Entry* lookup(std::string_view utf8, const TextStyle& style);
     std::shared_ptr<Texture> render(std::string_view utf8, const TextStyle& style, TextMetrics& metrics);
 
     FontLibrary& fonts_;
@@ -75,6 +75,7 @@ private:
     EntryList entries_; // most recently used first
     std::unordered_map<std::string, EntryList::iterator> index_;
     std::string keyScratch_;
+    TextMetrics inklessMetrics_;
 };
 
 } // namespace eng

@@ -1,7 +1,6 @@
-// Base of every component that draws in the world (sprites, meshes, world texts,
-// skeletons, particles). While enabled it is registered with its engine's render
-// registry; each frame the renderers are sorted by their SortKey and asked, in that
-// order and once per camera that sees their object's layer, to append their items.
+// Base of every component that draws in the world (sprites, meshes, texts, skeletons,
+// particles): registered while enabled, sorted by SortKey each frame, and asked in that
+// order, once per camera that sees its object's layer, to append its items.
 //
 //   class Sparkle : public WorldRenderer {
 //       void drawWorld(WorldDrawContext& ctx) override {

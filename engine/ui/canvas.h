@@ -66,6 +66,7 @@ public:
 
 private:
     friend class RectLayout;
+    friend class UiSystem;
 
     struct GroupState {
         float alpha = 1.f;

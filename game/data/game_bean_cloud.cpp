@@ -4,9 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -26,8 +24,9 @@ using Json = nlohmann::ordered_json;
 double jsonFloat(float value) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    *end = '\0';
-    return std::strtod(text, nullptr);
+    double shortest = value;
+    std::from_chars(text, end, shortest);
+    return shortest;
 }
 
 int guideIndexNow() {

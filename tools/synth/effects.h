@@ -361,7 +361,7 @@ inline Buffer piercingSpawn() {
 // Slow-down: an A minor ninth that sags like a tape slowing.
 inline Buffer buffSlow() {
     Buffer b = blank(1.6);
-    for (int n : {57, 60, 64, 67, 71}) {
+    for (int n : {69, 72, 76, 79, 83}) {
         fmNote(b, 0.0, hz(n), 0.8, 0.25, epianoTone());
         glideTone(b, 0.0, hz(n), hz(n) * 0.94, 1.3, 0.12, 0.05);
     }

@@ -36,13 +36,17 @@ inline void pluckString(Buffer& out, double at, double freq, double held, double
     const double allpass = (1.0 - fraction) / (1.0 + fraction);
     const double loss = std::pow(0.001, 1.0 / (tone.sustain * freq));
 
+    // The pick: noise through two low-passes whose cutoff climbs with brightness, from a
+    // few harmonics (a thumb on gut) to the whole band (a plectrum on steel).
     std::vector<double> line(length);
-    double lp = 0.0, mean = 0.0;
-    const double pick = 0.15 + 0.85 * tone.brightness;
+    OnePole first, second;
+    const double cutoff = std::min(rate * 0.45, freq * (1.5 + 40.0 * tone.brightness * tone.brightness));
+    first.setCutoff(cutoff, rate);
+    second.setCutoff(cutoff, rate);
+    double mean = 0.0;
     for (double& s : line) {
-        lp += pick * (rng.bipolar() - lp);
-        s = lp;
-        mean += lp;
+        s = second.lowpass(first.lowpass(rng.bipolar())) * 2.0;
+        mean += s;
     }
     mean /= double(length);
     // Plucking away from the end cancels the harmonics with a node there.
@@ -105,7 +109,9 @@ inline void fmNote(Buffer& out, double at, double freq, double held, double gain
     const double dc = freq / rate, dm = freq * tone.ratio / rate, dp = freq * tone.partialRatio / rate;
     const bool partialAudible = tone.partial > 0.0 && freq * tone.partialRatio < rate * 0.45;
     double pc = 0.0, pm = 0.0, pp = 0.0;
-    double amp = 1.0, index = tone.index / kTwoPi, part = tone.partial;
+    // Carson's rule: keep the sidebands below the top of the band, or high notes alias.
+    const double room = (0.45 * rate - freq) / (freq * tone.ratio) - 1.0;
+    double amp = 1.0, index = std::clamp(room, 0.0, tone.index) / kTwoPi, part = tone.partial;
     const double attackFrames = std::max(1.0, tone.attack * rate);
     const size_t releaseFrom = static_cast<size_t>(held * rate);
     const double releaseStep = 1.0 / std::max(1.0, tone.release * rate);
@@ -294,15 +300,21 @@ inline void tick(Buffer& out, double at, double freq, double seconds, double gai
 
 // --- drums ---
 
+// Drums decay exponentially; this takes the last quarter of their length down to
+// silence so the end is never a click.
+inline double endFade(size_t i, size_t frames) {
+    return std::min(1.0, 4.0 * double(frames - i) / double(frames));
+}
+
 inline void kick(Buffer& out, double at, double gain, double depth = 1.0) {
     const int rate = out.rate;
-    const size_t frames = static_cast<size_t>(0.35 * rate);
+    const size_t frames = static_cast<size_t>(0.5 * rate);
     const size_t start = out.frameAt(at);
     double phase = 0.0;
     for (size_t i = 0; i < frames; ++i) {
         const double t = double(i) / rate;
         const double f = 45.0 * depth + 90.0 * std::exp(-t / 0.03);
-        out.add(start + i, sine(phase) * std::exp(-t / 0.12) * gain);
+        out.add(start + i, sine(phase) * std::exp(-t / 0.12) * endFade(i, frames) * gain);
         phase += f / rate;
     }
 }
@@ -318,7 +330,7 @@ inline void snare(Buffer& out, double at, double gain, Rng& rng, double length =
         const double t = double(i) / rate;
         rattle.process(rng.bipolar());
         const double body = sine(phase) * std::exp(-t / 0.04);
-        out.add(start + i, (0.5 * body + 0.8 * rattle.band * std::exp(-t / (length * 0.35))) * gain);
+        out.add(start + i, (0.5 * body + 0.8 * rattle.band * std::exp(-t / (length * 0.35))) * endFade(i, frames) * gain);
         phase += (185.0 + 40.0 * std::exp(-t / 0.01)) / rate;
     }
 }
@@ -351,7 +363,7 @@ inline void tom(Buffer& out, double at, double freq, double seconds, double gain
         skin.process(rng.bipolar());
         const double f = freq * (1.0 + 0.6 * std::exp(-t / 0.02));
         const double v = sine(phase) * std::exp(-t / (seconds * 0.3)) + slap * skin.band * std::exp(-t / 0.015);
-        out.add(start + i, v * gain);
+        out.add(start + i, v * endFade(i, frames) * gain);
         phase += f / rate;
     }
 }

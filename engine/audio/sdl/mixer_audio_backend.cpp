@@ -189,15 +189,16 @@ void MixerAudioBackend::play(int channel, double positionSeconds) {
 void MixerAudioBackend::changeVoice(int voice, const VoiceParams& params, double positionSeconds) {
     Voice& v = voices_.at(static_cast<size_t>(voice));
     assert(v.used && "changing a voice that is not playing");
-    const VoiceParams old = v.params;
-    v.params = params;
-    if (pitchKey(params.pitch) != pitchKey(old.pitch) || params.loop != old.loop) {
-        std::shared_ptr<Decoded> d = decoded(*v.clip, params.pitch);
+    if (pitchKey(params.pitch) != pitchKey(v.params.pitch) || params.loop != v.params.loop) {
+        std::shared_ptr<Decoded> d = decoded(*v.clip, params.pitch); // may throw: the voice plays on as it was
         Mix_HaltChannel(voice); // the mixer lets go of the old copy before it may go
         if (d) v.decoded = std::move(d);
+        v.params = params;
         play(voice, positionSeconds);
         return;
     }
+    const VoiceParams old = v.params;
+    v.params = params;
     if (params.gain != old.gain) Mix_Volume(voice, mixVolume(params.gain));
     if (params.paused != old.paused) {
         if (params.paused) Mix_Pause(voice);

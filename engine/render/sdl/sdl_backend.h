@@ -1,11 +1,6 @@
-// The SDL_Renderer backend: draws the list with SDL_RenderGeometry, one call per run
-// of items that share a texture, blend and clip. On the window it uses the best
-// renderer SDL offers; offscreen (headless, screenshots) it is SDL's software renderer
-// on the window's framebuffer. There textured quads (sprites, texts) go through
-// SDL's rectangle copies instead, plain or rotated: its triangle filler is about three
-// times slower than a rotated copy, which is left unsmoothed (smoothing would triple
-// it again). Textures are uploaded on first use and
-// re-uploaded when their pixels change.
+// The SDL_Renderer backend: batches of triangles through SDL_RenderGeometry, one call
+// per run of items sharing texture, blend and clip; on the software renderer textured
+// quads go through SDL's (rotated) copies instead. Textures upload on first use.
 #pragma once
 
 #include <filesystem>
@@ -50,6 +45,8 @@ public:
 private:
     SDL_Texture* upload(const Texture& texture);
     void drawRun(const DrawList& list, size_t first, size_t last, const Rect& viewport);
+    // Software only: SDL's triangle filler is about three times slower than a rotated
+    // copy, which is left unsmoothed (smoothing triples it again).
     bool copyQuad(const DrawItem& item);
     void setClip(const DrawList& list, int clip, const Rect& viewport);
 

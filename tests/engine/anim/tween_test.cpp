@@ -51,7 +51,7 @@ TEST_F(TweenTest, TransformAnimationsReachTheirEndAfterDelayAndDuration) {
         {"localMoveAxis", 0.0, 0.25,
          [](TweenSystem& t, Object& o) { return t.localMoveAxis(o, Axis::Z, 2.f, 0.25); },
          [](const Object& o) { return o.localPosition.z; }},
-        {"scale", 0.1, 0.5, [](TweenSystem& t, Object& o) { return t.scale(o, 2.f, 0.5).from(Vec3{}); },
+        {"scale", 0.1, 0.5, [](TweenSystem& t, Object& o) { return t.scale(o, 2.f, 0.5).from(0.f); },
          [](const Object& o) { return o.localScale.y; }},
         {"rotate", 0.0, 0.5, [](TweenSystem& t, Object& o) { return t.rotate(o, 2.f, 0.5); },
          [](const Object& o) { return o.rotation(); }},

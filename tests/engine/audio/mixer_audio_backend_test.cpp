@@ -86,6 +86,7 @@ TEST_F(MixerAudioBackendTest, LoopsPausesAndChangesPitchWhilePlaying) {
     s->play();
     runFor(0.35); // three and a half times round
     EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 1); // the device really plays it
 
     s->pitch = 1.5f;
     runFor(0.1);
@@ -93,6 +94,7 @@ TEST_F(MixerAudioBackendTest, LoopsPausesAndChangesPitchWhilePlaying) {
     s->setTime(0.05); // mid-clip: the rest, then the whole clip loops again
     runFor(0.2);
     EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 1);
 
     s->pause();
     runFor(0.2);

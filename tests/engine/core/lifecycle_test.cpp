@@ -22,6 +22,25 @@ struct ChainProbe : Probe {
     using Probe::Probe;
 };
 
+// Which callbacks a type gets is decided at compile time from what it declares.
+struct Plain : Component {};
+struct Updates : Component {
+    void update() override {}
+};
+struct UnrelatedUpdate : Component {
+private:
+    static void update(UnrelatedUpdate*) {} // a helper of the same name must not break detection
+};
+struct ProtectedStep : Component {
+protected:
+    void physicsStep() override {}
+};
+static_assert(!(detail::callbacksOf<Plain>() & kCallUpdate));
+static_assert(detail::callbacksOf<Updates>() & kCallUpdate);
+static_assert(detail::callbacksOf<UnrelatedUpdate>() & kCallUpdate, "counted: costs one empty call at worst");
+static_assert(detail::callbacksOf<ProtectedStep>() & kCallPhysicsStep);
+static_assert(!(detail::callbacksOf<ProtectedStep>() & kCallUpdate));
+
 std::vector<std::string> only(const EventLog& log, const std::string& suffix) {
     std::vector<std::string> out;
     for (auto& e : log.events) {

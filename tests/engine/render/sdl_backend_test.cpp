@@ -143,6 +143,44 @@ TEST_F(SdlScreenshot, KnownRegionsHoldTheirColours) {
     EXPECT_GT(ink, 200);
 }
 
+TEST_F(SdlScreenshot, FlipsMirrorsAndTurnsKeepTheImageTheRightWayRound) {
+    // Red on the image's left half, blue on its right.
+    auto halves = Texture::blank(8, 8, "halves");
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) halves->pixels()[y * halves->pitchPixels() + x] = x < 4 ? 0xffff0000u : 0xff0000ffu;
+    }
+    halves->markChanged();
+    struct Case {
+        const char* what;
+        Vec2 at;
+        float degrees;
+        bool flipX;
+        float scaleX;
+        Vec2 redSide; // world offset from the centre where red shows
+    };
+    const Case cases[] = {
+        {"plain", {-2.f, 5.f}, 0.f, false, 1.f, {-0.5f, 0.f}},
+        {"flipped", {2.f, 5.f}, 0.f, true, 1.f, {0.5f, 0.f}},
+        {"turned a quarter", {-2.f, 1.f}, 90.f, false, 1.f, {0.f, -0.5f}},
+        {"turned and mirrored", {2.f, 1.f}, 90.f, false, -1.f, {0.f, 0.5f}},
+        {"turned and flipped", {-2.f, -3.f}, 90.f, true, 1.f, {0.f, 0.5f}},
+        {"mirrored upright", {2.f, -3.f}, 0.f, false, -1.f, {0.5f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        Object* o = engine.createObject(c.what);
+        o->localPosition = {c.at.x, c.at.y, 0.f};
+        o->localRotation = c.degrees;
+        o->localScale = {c.scaleX, 1.f, 1.f};
+        auto* r = o->addComponent<SpriteRenderer>(Sprite::whole(halves, 4.f));
+        r->flipX = c.flipX;
+    }
+    shoot();
+    for (const Case& c : cases) {
+        EXPECT_TRUE(near(at(c.at + c.redSide), 0xff0000)) << c.what;
+        EXPECT_TRUE(near(at(c.at - c.redSide), 0x0000ff)) << c.what;
+    }
+}
+
 TEST_F(SdlScreenshot, TexturesAreUploadedOnceAndFollowChanges) {
     SpriteRenderer* s = square("s", {0.f, 0.f}, 0xffffff, 0);
     shoot();

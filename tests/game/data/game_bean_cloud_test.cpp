@@ -105,6 +105,18 @@ TEST_F(GameBeanCloud, RoundTripRestoresTheWholeStateAndStoresItAtOnce) {
     EXPECT_EQ(store_.getInt("guideIndex"), 100);
 }
 
+TEST_F(GameBeanCloud, WithoutTheTutorialKeeperTheStepTravelsThroughItsStoredKey) {
+    links().getGuideIndex = nullptr;
+    links().setGuideIndex = nullptr;
+    startSmall();
+    store_.setInt("guideIndex", 17);
+    nlohmann::ordered_json text = nlohmann::ordered_json::parse(GameBean::getLocalSaveValue());
+    EXPECT_EQ(text["guideIndex"], 17);
+    text["guideIndex"] = 100;
+    ASSERT_TRUE(GameBean::setCloudData(text.dump()));
+    EXPECT_EQ(store_.getInt("guideIndex"), 100);
+}
+
 TEST_F(GameBeanCloud, EmptyTextChangesNothing) {
     startSmall();
     const std::string before = GameBean::getLocalSaveValue();

@@ -1,0 +1,61 @@
+// An interface text: UTF-8 with '\n' breaks, wrapped to its rectangle's width, aligned in
+// the rectangle (left/centre/right x top/middle/bottom), with an outline, and optionally
+// shrunk until it fits (best fit). Sizes are reference units; it is painted at the
+// canvas's scale through the text painter, so it stays sharp on any screen.
+//
+//   Text* title = RectLayout::create(*panel, "Title")->object().addComponent<Text>("Level 12");
+//   title->fontSize = 56; title->bold = true; title->outlineWidth = 3;
+#pragma once
+
+#include <string>
+
+#include "engine/render/text_style.h"
+#include "engine/ui/graphic.h"
+
+namespace eng {
+
+class Text final : public Graphic {
+public:
+    std::string text;
+    float fontSize = 32.f;
+    Color outlineColor = kBlack;
+    float outlineWidth = 0.f; // 0 draws none
+    bool bold = false;
+    TextAlign align = TextAlign::Centre;
+    TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
+    bool wrap = true;          // break lines at the rectangle's width
+    float lineSpacing = 1.f;
+    bool bestFit = false;      // shrink (down to minFontSize) until it fits the rectangle
+    float minFontSize = 10.f;
+
+    Text() = default;
+    explicit Text(std::string t, float size = 32.f, Color c = kWhite) : text(std::move(t)), fontSize(size) { color = c; }
+    Text(const Text&) = default;
+
+    // The size it is drawn at: fontSize, or what best fit chose for the rectangle.
+    float shownFontSize(TextPainter& painter, Vec2 rectSize, float canvasScale);
+    // The block's size in reference units at fontSize (no best fit), wrapped at `wrapWidth`
+    // reference units when above 0.
+    Vec2 preferredSize(float wrapWidth = 0.f);
+    // The painter's style for this text drawn at `canvasScale`.
+    TextStyle styleAt(float canvasScale, float fontSizeShown, float wrapWidth) const;
+
+    void drawUi(UiDrawContext& context) override;
+    const void* batchKey() const override { return this; } // every text is its own texture
+
+private:
+    // What best fit last chose, and for what.
+    struct Fit {
+        std::string text;
+        float fontSize = 0.f, minFontSize = 0.f, outlineWidth = 0.f, lineSpacing = 0.f, scale = 0.f;
+        Vec2 rectSize;
+        bool bold = false, wrap = false;
+        float chosen = 0.f;
+    };
+    bool fitMatches(Vec2 rectSize, float canvasScale) const;
+    // The fill colour as drawn, before the groups' alpha.
+    Color shownColor() const;
+    Fit fit_;
+};
+
+} // namespace eng

@@ -1,0 +1,82 @@
+// The interface of one engine: its canvases, the pointer events made from the touches,
+// and the hit test the game asks ("is this touch over the interface?").
+//
+// Each frame, in the frame-begin phase (right after the input is taken in, before any
+// started callback, physics step or update), every canvas is laid out and the first
+// touch (every touch when multi-touch is on) becomes enter, down, begin-drag, drag, up,
+// click, end-drag and exit events. Handlers may change the interface freely; the
+// canvases lay out again before they draw.
+//
+//   if (isPointerOverUI(input.touchPosition())) return; // the turret leaves it alone
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace eng {
+
+class Canvas;
+class Engine;
+class Graphic;
+
+class UiSystem final : public Component {
+public:
+    // The engine's system, made on first use on a hidden object kept across loads.
+    static UiSystem& of(Engine& engine);
+
+    UiSystem() = default;
+    UiSystem(const UiSystem&) = delete;
+    ~UiSystem() override;
+
+    // Reference units a press moves before it becomes a drag.
+    float dragThreshold = 10.f;
+
+    // Lays out every enabled canvas and gathers what can be hit.
+    void refresh();
+    // The top-most raycast target under the point over all enabled canvases (the
+    // highest drawn first), honouring canvas groups that let touches through; null if none.
+    // Lays the canvases out first, so it answers for the interface as it is now.
+    Graphic* raycast(Vec2 screenPixel);
+    bool isPointerOverUI(Vec2 screenPixel) { return raycast(screenPixel) != nullptr; }
+    size_t canvasCount() const { return canvases_.size(); }
+
+    void onDestroyed() override;
+
+private:
+    friend class Canvas;
+    struct Pointer {
+        int id = 0;
+        Vec2 pressPosition;
+        Vec2 last;
+        Ref<Object> press; // took the down (or the click, when nothing takes downs)
+        Ref<Object> click;
+        Ref<Object> drag;
+        Ref<Object> hover;
+        bool dragging = false;
+        bool dragAtOnce = false;
+    };
+
+    void add(Canvas& canvas);
+    void remove(Canvas& canvas);
+    Graphic* hitTop(Vec2 screenPixel);
+    void route();
+    Pointer* find(int id);
+    void press(Pointer& p, Vec2 position);
+    void move(Pointer& p, Vec2 position);
+    void release(Pointer& p, Vec2 position);
+    void hover(Pointer& p, Object* hit, Vec2 position);
+    float thresholdPixels() const;
+
+    Engine* engine_ = nullptr;
+    int hook_ = 0;
+    std::vector<Canvas*> canvases_;
+    std::vector<Pointer> pointers_;
+};
+
+// On the current engine.
+bool isPointerOverUI(Vec2 screenPixel);
+
+} // namespace eng
