@@ -83,7 +83,7 @@ void report(benchmark::State& state, long allocationsBefore, size_t graphics) {
 void BM_LayoutAndHitTest(benchmark::State& state) {
     Screen screen(false);
     UiSystem& ui = UiSystem::of(screen.engine);
-    screen.engine.runFrame(1.0 / 60.0);
+    ui.raycast({0.f, 0.f}); // the lists reach their size
     float y = 0.f;
     long before = bench::allocations.load();
     for (auto _ : state) {
@@ -99,7 +99,7 @@ void BM_RelayoutAndHitTest(benchmark::State& state) {
     Screen screen(false);
     UiSystem& ui = UiSystem::of(screen.engine);
     RenderRegistry& registry = RenderRegistry::of(screen.engine);
-    screen.engine.runFrame(1.0 / 60.0);
+    ui.raycast({0.f, 0.f});
     bool wide = false;
     long before = bench::allocations.load();
     for (auto _ : state) {

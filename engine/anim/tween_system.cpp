@@ -10,48 +10,13 @@
 
 namespace eng {
 
-namespace {
-
-// One system per engine. Engines are few (one in the game, one per test), so a
-// short list beats a map.
-struct Registered {
-    Engine* engine;
-    TweenSystem* system;
-};
-std::vector<Registered>& registry() {
-    static std::vector<Registered> list;
-    return list;
-}
-
-void unregister(TweenSystem* system) {
-    std::erase_if(registry(), [system](const Registered& r) { return r.system == system; });
-}
-
-} // namespace
-
-TweenSystem& TweenSystem::of(Engine& engine) {
-    for (const Registered& r : registry()) {
-        if (r.engine == &engine) return *r.system;
-    }
-    Object* host = engine.createObject("[tweens]");
-    engine.keepAcrossLoads(host);
-    auto* system = host->addComponent<TweenSystem>();
-    system->engine_ = &engine;
-    system->hook_ = engine.addHook(Phase::AfterUpdate, [system] { system->advance(); });
-    registry().push_back({&engine, system});
-    return *system;
+TweenSystem::TweenSystem(Engine& engine) : engine_(&engine) {
+    hook_ = engine.addHook(Phase::AfterUpdate, [this] { advance(); });
 }
 
 TweenSystem::~TweenSystem() {
-    unregister(this);
-    if (engine_ && hook_) engine_->removeHook(hook_);
-}
-
-void TweenSystem::onDestroyed() {
-    // A new system may be asked for before this one's memory goes.
-    unregister(this);
-    if (hook_) engine_->removeHook(hook_);
-    hook_ = 0;
+    engine_->removeHook(hook_);
+    LifeTable::release(life_);
 }
 
 // --- making ---

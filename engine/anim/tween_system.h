@@ -22,6 +22,7 @@
 #include "engine/anim/tween.h"
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
@@ -48,15 +49,17 @@ concept FilledComponent = std::derived_from<T, Component> && requires(T& t) {
     { t.fillAmount } -> std::same_as<float&>;
 };
 
-class TweenSystem final : public Component {
+class TweenSystem final : public EngineService {
 public:
-    // The engine's system, made on first use on a hidden object kept across loads.
-    static TweenSystem& of(Engine& engine);
+    // The engine's system, made on first use.
+    static TweenSystem& of(Engine& engine) { return engine.service<TweenSystem>(); }
 
-    TweenSystem() = default;
+    explicit TweenSystem(Engine& engine);
     TweenSystem(const TweenSystem&) = delete;
+    TweenSystem& operator=(const TweenSystem&) = delete;
     ~TweenSystem() override;
-    void onDestroyed() override;
+    // Tween handles hold the system by Ref, so they read as gone with the engine.
+    LifeId lifeId() const { return life_; }
 
     // --- transform (rotations run through every degree between, no shortest path) ---
     Tween move(Object& object, Vec3 worldTo, double duration);
@@ -160,6 +163,7 @@ private:
     void advance();
 
     Engine* engine_ = nullptr;
+    LifeId life_ = LifeTable::acquire();
     int hook_ = 0;
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;

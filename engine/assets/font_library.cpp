@@ -88,6 +88,13 @@ FontLibrary::FontLibrary(const std::vector<std::string>& patterns) {
         face.path = found.path;
         face.family = found.family;
         face.index = found.index;
+        // A real bold face where the family has one; else SDL_ttf emboldens.
+        Found bold;
+        if (!isFile(pattern) && findFace(config, pattern + ":weight=bold", bold) &&
+            !(bold.path == found.path && bold.index == found.index) && bold.family == found.family) {
+            face.boldPath = bold.path;
+            face.boldIndex = bold.index;
+        }
         face.probe = TTF_OpenFontIndex(face.path.c_str(), kProbeSize, face.index);
         if (!face.probe) {
             tried += " '" + pattern + "' (" + face.path.string() + ": " + TTF_GetError() + ")";
@@ -131,9 +138,12 @@ TTF_Font* FontLibrary::font(size_t face, int pixelSize, bool bold, int outline) 
     uint64_t key = (uint64_t(face) << 40) | (uint64_t(pixelSize & 0xffff) << 24) | (uint64_t(bold) << 16) |
                    uint64_t(outline & 0xffff);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(faces_[face].path.c_str(), pixelSize, faces_[face].index);
+    const Face& f = faces_[face];
+    const bool ownBold = bold && !f.boldPath.empty();
+    TTF_Font* font = ownBold ? TTF_OpenFontIndex(f.boldPath.c_str(), pixelSize, f.boldIndex)
+                             : TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
     if (font) {
-        if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        if (bold && !ownBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
         if (outline > 0) TTF_SetFontOutline(font, outline);
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     }

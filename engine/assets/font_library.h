@@ -46,6 +46,8 @@ private:
         std::filesystem::path path;
         std::string family;
         int index = 0; // face within a collection (.ttc)
+        std::filesystem::path boldPath; // its bold face, when the family has one
+        int boldIndex = 0;
         TTF_Font* probe = nullptr;
     };
     std::vector<Face> faces_;

@@ -41,6 +41,8 @@ void Engine::setStore(KeyValueStore* store) { store_ = store ? store : memorySto
 Engine::~Engine() {
     // Every object goes, with its callbacks, before the scheduler and lists do.
     flushDestroyed(true);
+    while (!services_.empty()) services_.pop_back(); // newest first: later ones may use earlier ones
+    serviceSlots_.clear();
     physics_.reset();
     if (current_ == this) current_ = nullptr;
 }

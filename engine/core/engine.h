@@ -32,6 +32,23 @@ class Collider;
 class DebugDraw;
 class PhysicsWorld;
 
+// A system of one engine (render registry, tweens, interface, audio): made on
+// first use by engine.service<T>() with T(Engine&), destroyed with the engine
+// after its objects are gone, newest first.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+};
+
+namespace detail {
+inline size_t nextServiceIndex = 0;
+template <class T>
+size_t serviceIndex() {
+    static const size_t index = nextServiceIndex++;
+    return index;
+}
+} // namespace detail
+
 enum class Phase { FrameBegin, AfterPhysicsStep, AfterUpdate, Draw, SceneChanged };
 
 enum class TriggerEvent { Begin, Stay, End };
@@ -53,6 +70,19 @@ public:
     SceneManager& scenes() { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
     PhysicsWorld& physics() { return *physics_; }
+
+    template <class T>
+    T& service() {
+        static_assert(std::is_base_of_v<EngineService, T>, "services derive from EngineService");
+        size_t index = detail::serviceIndex<T>();
+        if (index >= serviceSlots_.size()) serviceSlots_.resize(index + 1, nullptr);
+        if (!serviceSlots_[index]) {
+            auto made = std::make_unique<T>(*this);
+            serviceSlots_[index] = made.get();
+            services_.push_back(std::move(made));
+        }
+        return *static_cast<T*>(serviceSlots_[index]);
+    }
 
     // --- services: defaults suit tests (seed 1, system clock, a memory store) ---
     Random& random() { return random_; }
@@ -156,6 +186,8 @@ private:
     Random random_;
     std::unique_ptr<KeyValueStore> memoryStore_;
     KeyValueStore* store_ = nullptr;
+    std::vector<std::unique_ptr<EngineService>> services_;
+    std::vector<EngineService*> serviceSlots_; // by service type index
 
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<std::unique_ptr<Object>> objectGraveyard_;

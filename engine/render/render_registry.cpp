@@ -17,11 +17,6 @@ namespace {
 // Everything registered leaves when its engine destroys its objects, and the renderer
 // resets the screen size, so an entry outliving its engine is as good as new for a
 // later engine at the same address.
-std::unordered_map<const Engine*, std::unique_ptr<RenderRegistry>>& registries() {
-    static std::unordered_map<const Engine*, std::unique_ptr<RenderRegistry>> map;
-    return map;
-}
-
 // Insertion sort that starts from the last order; it gives up after `budget` moves,
 // leaving the rest to a full sort. Returns the moves made, or budget+1 when it gave up.
 template <class T, class Less>
@@ -46,13 +41,6 @@ size_t settle(std::vector<T>& v, Less less, size_t budget) {
 }
 
 } // namespace
-
-RenderRegistry& RenderRegistry::of(Engine& engine) {
-    auto& map = registries();
-    auto it = map.find(&engine);
-    if (it == map.end()) it = map.emplace(&engine, std::unique_ptr<RenderRegistry>(new RenderRegistry())).first;
-    return *it->second;
-}
 
 void RenderRegistry::setScreenSize(Vec2 size) {
     screenSize_ = size;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/render/sort_key.h"
 
@@ -20,14 +21,14 @@ class ScreenPass;
 class SortingGroup;
 class WorldRenderer;
 
-class RenderRegistry {
+class RenderRegistry final : public EngineService {
 public:
+    explicit RenderRegistry(Engine&) {}
     // The registry of `engine`, made on first use.
-    static RenderRegistry& of(Engine& engine);
+    static RenderRegistry& of(Engine& engine) { return engine.service<RenderRegistry>(); }
 
     // Screen size in pixels (the letterboxed game screen); cameras follow it. The
-    // Renderer sets it each frame and puts the default back when it goes, as the entry
-    // of a dead engine outlives it for a later engine at the same address.
+    // Renderer sets it each frame and puts the default back when it goes.
     static constexpr Vec2 kDefaultScreenSize{750.f, 1334.f};
     Vec2 screenSize() const { return screenSize_; }
     void setScreenSize(Vec2 size);
@@ -59,8 +60,6 @@ public:
     bool lastSortWasFull() const { return lastFull_; }
 
 private:
-    RenderRegistry() = default;
-
     Vec2 screenSize_ = kDefaultScreenSize;
     std::vector<WorldRenderer*> renderers_; // kept in last frame's draw order
     std::vector<SortingGroup*> groups_;

@@ -65,17 +65,22 @@ RectLayout& Canvas::layout() {
     return *layout;
 }
 
-void Canvas::fitRoot() {
+float Canvas::scale() const {
     const Vec2 screen = RenderRegistry::of(engine()).screenSize();
     const float rx = std::max(referenceResolution.x, 1.f), ry = std::max(referenceResolution.y, 1.f);
-    scale_ = std::max(std::min(screen.x / rx, screen.y / ry), 1e-6f);
-    size_ = screen / scale_;
-    screen_ = screen;
+    return std::max(std::min(screen.x / rx, screen.y / ry), 1e-6f);
+}
+
+Vec2 Canvas::size() const { return RenderRegistry::of(engine()).screenSize() / scale(); }
+
+void Canvas::fitRoot() {
+    screen_ = RenderRegistry::of(engine()).screenSize();
+    scale_ = scale();
     Object& o = object();
-    o.localPosition = {screen.x * 0.5f, screen.y * 0.5f, o.localPosition.z};
+    o.localPosition = {screen_.x * 0.5f, screen_.y * 0.5f, o.localPosition.z};
     o.localRotation = 0.f;
     o.localScale = {scale_, scale_, 1.f};
-    layout().drive(*this, size_);
+    layout().drive(*this, screen_ / scale_);
 }
 
 void Canvas::onCreated() {
@@ -92,14 +97,13 @@ void Canvas::onCreated() {
 void Canvas::onEnabled() {
     if (nested_) return;
     registerPass(engine());
-    UiSystem& system = UiSystem::of(engine());
-    system_ = &system;
-    system.add(*this);
+    system_ = &UiSystem::of(engine());
+    system_->add(*this);
 }
 
 void Canvas::onDisabled() {
     unregisterPass();
-    if (UiSystem* system = system_.get()) system->remove(*this);
+    if (system_) system_->remove(*this);
     entries_.clear();
 }
 

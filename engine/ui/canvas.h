@@ -41,12 +41,13 @@ public:
     // A new root object with a layout and a canvas, fitted to the screen at once.
     static Canvas* create(Engine& engine, std::string name, int sortOrder = 0);
 
-    // Screen pixels per reference unit, and the canvas's size in reference units.
-    float scale() const { return scale_; }
-    Vec2 size() const { return size_; }
+    // Screen pixels per reference unit on the screen as it is now, and the canvas's size
+    // in reference units.
+    float scale() const;
+    Vec2 size() const;
     // Screen pixels to reference units from the canvas's bottom-left corner, and back.
-    Vec2 screenToCanvas(Vec2 screenPixel) const { return screenPixel / scale_; }
-    Vec2 canvasToScreen(Vec2 point) const { return point * scale_; }
+    Vec2 screenToCanvas(Vec2 screenPixel) const { return screenPixel / scale(); }
+    Vec2 canvasToScreen(Vec2 point) const { return point * scale(); }
     RectLayout& layout();
     // True when it sits below another canvas and so does nothing of its own.
     bool nested() const { return nested_; }
@@ -96,9 +97,8 @@ private:
     std::vector<Layer> layers_;
     std::vector<Vertex> scratchVertices_;
     std::vector<uint32_t> scratchIndices_;
-    Ref<UiSystem> system_;
-    float scale_ = 1.f;
-    Vec2 size_{750.f, 1334.f};
+    UiSystem* system_ = nullptr; // outlives every canvas of its engine
+    float scale_ = 1.f; // as of the last fit
     Vec2 screen_{750.f, 1334.f};
     bool nested_ = false;
 };

@@ -72,27 +72,26 @@ void Image::drawUi(UiDrawContext& ctx) {
         else drawSimple(ctx, area, c);
         break;
     case ImageMode::Filled:
-        if (fillMethod == FillMethod::Radial360) {
-            drawRadial(ctx, area, c);
-            break;
-        }
-        {
-            // The shown part of the rectangle and the same part of the sprite.
-            const Rect part = linearFill(fillAmount, fillMethod, fillOrigin);
-            if (part.width <= 0.f || part.height <= 0.f) break;
-            const Vec2 px = pixelScale(ctx.toScreen);
-            const Texture* tex = textureFor(area.width * px.x, area.height * px.y);
-            const Rect uv = sprite.uvRect();
-            const Rect local{area.x + part.x * area.width, area.y + part.y * area.height, part.width * area.width,
-                             part.height * area.height};
-            const Rect partUv{uv.x + part.x * uv.width, uv.y + (1.f - part.yMax()) * uv.height, part.width * uv.width,
-                              part.height * uv.height};
-            const Vec2 corners[4] = {ctx.screen(local.min()), ctx.screen({local.xMax(), local.y}),
-                                     ctx.screen(local.max()), ctx.screen({local.x, local.yMax()})};
-            ctx.list.addQuad(tex, corners, partUv, c, tex ? DrawShape::Quad : DrawShape::Rect);
-        }
+        if (fillMethod == FillMethod::Radial360) drawRadial(ctx, area, c);
+        else drawLinear(ctx, area, c);
         break;
     }
+}
+
+void Image::drawLinear(UiDrawContext& ctx, Rect area, Color c) {
+    // The shown part of the rectangle and the same part of the sprite.
+    const Rect part = linearFill(fillAmount, fillMethod, fillOrigin);
+    if (part.width <= 0.f || part.height <= 0.f) return;
+    const Vec2 px = pixelScale(ctx.toScreen);
+    const Texture* tex = textureFor(area.width * px.x, area.height * px.y);
+    const Rect uv = sprite.uvRect();
+    const Rect local{area.x + part.x * area.width, area.y + part.y * area.height, part.width * area.width,
+                     part.height * area.height};
+    const Rect partUv{uv.x + part.x * uv.width, uv.y + (1.f - part.yMax()) * uv.height, part.width * uv.width,
+                      part.height * uv.height};
+    const Vec2 corners[4] = {ctx.screen(local.min()), ctx.screen({local.xMax(), local.y}), ctx.screen(local.max()),
+                             ctx.screen({local.x, local.yMax()})};
+    ctx.list.addQuad(tex, corners, partUv, c, tex ? DrawShape::Quad : DrawShape::Rect);
 }
 
 void Image::drawSimple(UiDrawContext& ctx, Rect area, Color c) {

@@ -50,6 +50,7 @@ private:
     const Texture* textureFor(float screenWidth, float screenHeight) const;
     void drawSimple(UiDrawContext& context, Rect area, Color c);
     void drawSliced(UiDrawContext& context, Color c);
+    void drawLinear(UiDrawContext& context, Rect area, Color c);
     void drawRadial(UiDrawContext& context, Rect area, Color c);
     Rect fitted(Rect area) const;
 };

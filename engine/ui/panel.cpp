@@ -56,7 +56,7 @@ void fan(UiDrawContext& ctx, uint32_t centre, uint32_t first, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         *out++ = centre;
         *out++ = first + i;
-        *out++ = first + (i + 1) % count;
+        *out++ = first + (i + 1 == count ? 0 : i + 1);
     }
 }
 
@@ -65,7 +65,7 @@ void ring(UiDrawContext& ctx, uint32_t inner, uint32_t outer, uint32_t count) {
     ctx.indices.resize(base + 6 * size_t(count));
     uint32_t* out = ctx.indices.data() + base;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t j = (i + 1) % count;
+        const uint32_t j = i + 1 == count ? 0 : i + 1;
         const uint32_t quad[6] = {inner + i, outer + i, outer + j, inner + i, outer + j, inner + j};
         for (uint32_t q : quad) *out++ = q;
     }

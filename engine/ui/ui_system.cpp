@@ -14,20 +14,6 @@ namespace eng {
 
 namespace {
 
-// One system per engine; engines are few, so a short list.
-struct Registered {
-    Engine* engine;
-    UiSystem* system;
-};
-std::vector<Registered>& registry() {
-    static std::vector<Registered> list;
-    return list;
-}
-
-void unregister(UiSystem* system) {
-    std::erase_if(registry(), [system](const Registered& r) { return r.system == system; });
-}
-
 bool handles(const Component& c) { return c.isActiveAndEnabled(); }
 
 // The first object from `from` upwards with an enabled component implementing H (or G).
@@ -61,34 +47,12 @@ bool startsDragAtOnce(Object* o) {
 
 } // namespace
 
-UiSystem& UiSystem::of(Engine& engine) {
-    for (const Registered& r : registry()) {
-        if (r.engine == &engine) return *r.system;
-    }
-    Object* host = engine.createObject("[ui]");
-    engine.keepAcrossLoads(host);
-    auto* system = host->addComponent<UiSystem>();
-    system->engine_ = &engine;
-    system->pointers_.reserve(10);
-    system->hook_ = engine.addHook(Phase::FrameBegin, [system] {
-        system->refresh();
-        system->route();
-    });
-    registry().push_back({&engine, system});
-    return *system;
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    pointers_.reserve(10);
+    hook_ = engine_.addHook(Phase::FrameBegin, [this] { route(); });
 }
 
-UiSystem::~UiSystem() {
-    unregister(this);
-    if (engine_ && hook_) engine_->removeHook(hook_);
-}
-
-void UiSystem::onDestroyed() {
-    // A new system may be asked for before this one's memory goes.
-    unregister(this);
-    if (hook_) engine_->removeHook(hook_);
-    hook_ = 0;
-}
+UiSystem::~UiSystem() { engine_.removeHook(hook_); }
 
 void UiSystem::add(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
@@ -107,17 +71,17 @@ Graphic* UiSystem::raycast(Vec2 screenPixel) {
 
 Graphic* UiSystem::hitTop(Vec2 screenPixel) {
     // Screen passes in draw order: the last drawn is on top.
-    const auto& passes = RenderRegistry::of(*engine_).screenPasses();
+    const auto& passes = RenderRegistry::of(engine_).screenPasses();
     for (size_t i = passes.size(); i-- > 0;) {
         auto* canvas = dynamic_cast<Canvas*>(passes[i]);
-        if (!canvas || canvas->system_.get() != this) continue;
+        if (!canvas || canvas->system_ != this) continue;
         if (Graphic* g = canvas->raycast(screenPixel)) return g;
     }
     return nullptr;
 }
 
 float UiSystem::thresholdPixels() const {
-    const Vec2 screen = RenderRegistry::of(*engine_).screenSize();
+    const Vec2 screen = RenderRegistry::of(engine_).screenSize();
     return dragThreshold * std::min(screen.x / 750.f, screen.y / 1334.f);
 }
 
@@ -129,9 +93,11 @@ UiSystem::Pointer* UiSystem::find(int id) {
 }
 
 void UiSystem::route() {
-    const Input& input = engine_->input();
+    const Input& input = engine_.input();
     const auto& touches = input.touches();
     const size_t count = input.multiTouchEnabled ? touches.size() : std::min<size_t>(touches.size(), 1);
+    if (count == 0 && pointers_.empty()) return; // nothing to route; drawing lays the canvases out
+    refresh();
     auto routed = [&](int id) {
         for (size_t t = 0; t < count; ++t) {
             if (touches[t].fingerId == id) return true;

@@ -2,33 +2,34 @@
 // and the hit test the game asks ("is this touch over the interface?").
 //
 // Each frame, in the frame-begin phase (right after the input is taken in, before any
-// started callback, physics step or update), every canvas is laid out and the first
-// touch (every touch when multi-touch is on) becomes enter, down, begin-drag, drag, up,
-// click, end-drag and exit events. Handlers may change the interface freely; the
-// canvases lay out again before they draw.
+// started callback, physics step or update), while a finger is down every canvas is
+// laid out and the first touch (every touch when multi-touch is on) becomes enter,
+// down, begin-drag, drag, up, click, end-drag and exit events. Handlers may change the
+// interface freely; the canvases lay out again before they draw, and the hit test lays
+// them out before it answers.
 //
 //   if (isPointerOverUI(input.touchPosition())) return; // the turret leaves it alone
 #pragma once
 
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace eng {
 
 class Canvas;
-class Engine;
 class Graphic;
 
-class UiSystem final : public Component {
+class UiSystem final : public EngineService {
 public:
-    // The engine's system, made on first use on a hidden object kept across loads.
-    static UiSystem& of(Engine& engine);
+    // The engine's system, made on first use (and dropped with the engine).
+    static UiSystem& of(Engine& engine) { return engine.service<UiSystem>(); }
 
-    UiSystem() = default;
+    explicit UiSystem(Engine& engine);
     UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
     ~UiSystem() override;
 
     // Reference units a press moves before it becomes a drag.
@@ -42,8 +43,6 @@ public:
     Graphic* raycast(Vec2 screenPixel);
     bool isPointerOverUI(Vec2 screenPixel) { return raycast(screenPixel) != nullptr; }
     size_t canvasCount() const { return canvases_.size(); }
-
-    void onDestroyed() override;
 
 private:
     friend class Canvas;
@@ -70,7 +69,7 @@ private:
     void hover(Pointer& p, Object* hit, Vec2 position);
     float thresholdPixels() const;
 
-    Engine* engine_ = nullptr;
+    Engine& engine_;
     int hook_ = 0;
     std::vector<Canvas*> canvases_;
     std::vector<Pointer> pointers_;

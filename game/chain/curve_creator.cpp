@@ -30,6 +30,8 @@ Vec3 mapPoint(const eng::Affine2& tr, Vec3 p) { return {tr.apply({p.x, p.y}), p.
 
 } // namespace
 
+void CurveCreator::visitRefs(eng::RefRemap& remap) { remap(SendTo); }
+
 // Our tracks lie in the x-y plane (the camera looks along z), so the plane of the
 // authoring views is x-y.
 std::vector<Vec2> CurveCreator::Points() const {
@@ -101,7 +103,6 @@ void CurveCreator::CalculateLength(float bakeInterval, const eng::Affine2& Point
             LengthOfBezier += length;
         }
     }
-    interval = bakeInterval;
     if (bakeInterval < kMinInterval) return;
 
     SetOfPoints.clear();
@@ -212,7 +213,7 @@ void CurveCreator::endOfTrack(BallControl& fobject) {
         auto& balls = line->GeneratedBalls;
         auto it = std::find(balls.begin(), balls.end(), &fobject);
         if (it != balls.end()) balls.erase(it);
-        engine().destroy(&fobject.object());
+        fobject.object().engine().destroy(&fobject.object());
     } else if (turret->Player_off == 0) {
         if (GameHUDControl* hud = GameHUDControl::instance) hud->showReborn();
     }

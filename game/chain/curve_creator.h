@@ -32,7 +32,7 @@ public:
     CurveCreator() = default;
     CurveCreator(const CurveCreator&) = default;
 
-    void visitRefs(eng::RefRemap& remap) override { remap(SendTo); }
+    void visitRefs(eng::RefRemap& remap) override;
 
     // --- authoring ---
     int EvoPointCount() const { return static_cast<int>(EvoPoint.size()); }

@@ -161,10 +161,10 @@ TEST_F(PointerTest, AButtonLooksPressedWhileHeldOverIt) {
     EXPECT_EQ(log.size(), 1u);
 
     ok->interactable = false;
-    frame();
+    ui.refresh();
     EXPECT_TRUE(image->drawsGrey());
     ok->interactable = true;
-    frame();
+    ui.refresh();
     EXPECT_FALSE(image->drawsGrey());
 }
 

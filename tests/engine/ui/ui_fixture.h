@@ -18,13 +18,7 @@ namespace eng::test {
 // Plain, so table cases can each make a fresh one.
 struct UiScene {
     Engine engine;
-    Canvas* canvas = makeCanvas();
-
-    Canvas* makeCanvas() {
-        // The registry may hold the size an earlier engine at this address left.
-        setScreen({750.f, 1334.f});
-        return Canvas::create(engine, "Canvas");
-    }
+    Canvas* canvas = Canvas::create(engine, "Canvas");
 
     void setScreen(Vec2 size) { RenderRegistry::of(engine).setScreenSize(size); }
 

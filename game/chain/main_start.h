@@ -1,0 +1,124 @@
+// The chain controller of one track, on "Main Camera" beside the turret and the props:
+// it generates the level's balls at the start of the track in runs of one colour,
+// pushes the chain along the baked samples every physics step, lets parts ahead of a
+// gap stand while the rear catches up, runs the speed profile (start rush, push, base
+// speed, slow-down near the hole with the danger glow), shows the start and end-line
+// effects, and pushes the chain back after a revive.
+//
+// Sections: fields | lifecycle | chain operations | sequences.
+// Index 0 of GeneratedBalls is the ball nearest the end hole; speeds are samples per
+// physics step, positive towards the hole.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace game {
+
+class BallControl;
+class BonuseCenter;
+class ControlOfPl;
+class CurveCreator;
+
+class MainStart : public eng::Component {
+public:
+    static constexpr float kBallDistance = 0.674f; // world units between neighbouring balls
+    static constexpr std::array<int, 34> fixedLine = {0, 0, 0, 0, 0, 0, 0, 3, 5, 5, 5, 2, 2, 1, 2, 4, 0,
+                                                      0, 0, 3, 3, 3, 3, 3, 3, 3, 5, 5, 2, 2, 2, 4, 4, 0};
+
+    // ---- scene values and level parameters ----
+    bool debug_isStopBall = false;
+    bool Active = true;
+    eng::Ref<eng::Object> BaseBall;     // its parent holds the generated balls
+    eng::Ref<BallControl> TimeBall;     // probe on this chain's track; gives balls their track and chain
+    eng::Ref<eng::Object> LoseGlow;     // danger glow near the end hole
+    int NumberOfBalls = 0;              // still to generate; -1 once the end ball is out
+    float BaseSpeed = 0.f;
+    int StartBalls = 0;                 // balls generated during the start rush
+    float StartSpeed = 2.f;
+    float dampingStartValue = 2.f;      // rush deceleration, samples per step per second
+    float EndSpeed = 0.05f;
+    float finishProgress = 0.9f;        // track fraction where the glow shows and the chain slows
+    float starProgress = 0.2f;          // track fraction up to which the push speed holds
+    float starPushSpeed = 0.2f;
+    std::vector<int> SetOfColorNum;     // colour indexes the runs draw from
+    std::vector<int> continueSameBallPer; // entry k-1: percent chance of a run of k balls
+
+    // ---- state ----
+    eng::Ref<BallControl> BaseBallControl; // probe that places the effects
+    eng::Ref<eng::Object> PSStart;      // the start effect while it runs
+    std::vector<BallControl*> GeneratedBalls; // balls leave this list before they are destroyed
+    float distance = kBallDistance;
+    float interval = 0.1f;
+    eng::Vec2 ConvertTo;                // whole samples in `distance`, and the rest in world units
+    eng::Ref<eng::Object> NewBall;
+    float c_distance = 0.f, d_distance = 0.f;
+    float saveBaseSpeed = 0.f;
+    bool EndOfLine = false;
+    eng::Ref<ControlOfPl> GetOnce;
+    eng::Ref<BonuseCenter> currBc;
+    bool reg_start = false;
+    bool speed_start = false;
+    int IndexStop = -1;
+    int mode_IndexStop = -1;
+    int SaveFirstBall = 0;
+    int tempRandomColorIndex = -1;
+    int tempRandomNum = 0;
+    int countNum = 0;
+    eng::Ref<eng::Object> eff_endLine;
+    bool isShowEndLine = false;
+    // Matching and pull-back state.
+    int C_from = 0;
+    int destoryIndex = 0;
+    int currComboNum = 0;
+    float distanceSize = 1.25f;
+    eng::RoutineHandle c_collisionInline;
+    bool isComeBack = false;
+    bool isComeBackShock = false;
+
+    MainStart() = default;
+    MainStart(const MainStart&) = default;
+
+    void visitRefs(eng::RefRemap& remap) override;
+    void onCreated() override;
+    void onStarted() override;
+    void onDestroyed() override;
+
+    // ---- chain operations ----
+    int FindStopIndex(int fromIndex, float Wdist, float newBaseSpeed, bool additional_find) const;
+    void OnlyMove(int fromIndex, float newBaseSpeed, int SIndex, bool additional_move);
+    void NormalizeLine(int fromIndex);
+    void GlobalNormalizeOfLine();
+    void MoveEndBack();
+    void EndStopAllCoroutunes();
+    // World units between ball i and the ball behind it.
+    float gapBehind(int i) const;
+    CurveCreator* track() const;
+
+    // ---- sequences ----
+    eng::Routine iStart();
+    eng::Routine GenerateLine();
+    eng::Routine OnlineSend();
+    eng::Routine ShowEndLine();
+    eng::Routine endBack();
+
+    // One pass of each per-step sequence (the sequences loop over these).
+    void generateStep();
+    void onlineStep();
+
+private:
+    void endRush();
+    void generateBall();
+    void chooseColor(BallControl& body);
+    void checkClosedGap();
+    void controlSpeed();
+    void placeProbeEffect(eng::Object& effect, int sample);
+    bool subscribed_ = false;
+};
+
+} // namespace game

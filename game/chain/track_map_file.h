@@ -1,0 +1,31 @@
+// Reads baked maps ("levels/<name>" is <asset folder>/levels/<name>.json) and checks
+// that every track can be played: at least 4 control points in whole segments, a
+// spacing of at least 0.1 and baked samples.
+//
+//   TrackMap map = TrackMapFile::load("map_1");   // throws MapError naming the file
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/assets/asset_root.h"
+#include "game/chain/map_error.h"
+#include "game/chain/track_map.h"
+
+namespace game {
+
+class TrackMapFile {
+public:
+    static constexpr int kMaxTracks = 2;
+    static constexpr int kMinControlPoints = 4;
+    static constexpr int kMinSamples = 2; // one segment to roll along
+
+    // The asset name of a map: "levels/<mapName>".
+    static std::string assetName(std::string_view mapName);
+    static TrackMap load(std::string_view mapName);
+    static TrackMap load(const eng::AssetRoot& root, std::string_view mapName);
+    // `source` names the text in errors (its path).
+    static TrackMap parse(std::string_view text, const std::string& source);
+};
+
+} // namespace game

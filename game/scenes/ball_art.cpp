@@ -1,0 +1,176 @@
+#include "game/scenes/ball_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/assets/texture.h"
+#include "game/chain/ball_color.h"
+#include "game/turret/control_of_pl.h"
+
+namespace game {
+
+namespace {
+
+using eng::Color;
+
+constexpr int kPx = BallArt::kFramePixels;
+constexpr float kBandHalfWidth = 0.16f; // of the unit sphere
+constexpr const char* kColourNames[kOrdinaryColorCount] = {"blue", "green", "yellow", "red",
+                                                           "orange", "purple", "violet"};
+
+uint32_t argb(float r, float g, float b, float a) {
+    auto c = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
+}
+
+float smoothstep(float e0, float e1, float x) {
+    float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
+
+// Unit-disc coordinates of a pixel centre, y up, and how much of the pixel the disc covers.
+struct DiscPixel {
+    float x, y, d, coverage;
+};
+
+DiscPixel discPixel(int px, int py, int size, float radiusShare = 1.f) {
+    const float r = size * 0.5f;
+    float x = (px + 0.5f - r) / (r * radiusShare);
+    float y = (r - py - 0.5f) / (r * radiusShare);
+    float d = std::sqrt(x * x + y * y);
+    return {x, y, d, std::clamp((1.f - d) * r * radiusShare + 0.5f, 0.f, 1.f)};
+}
+
+Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.f};
+}
+
+} // namespace
+
+eng::Sprite BallArt::disc(std::shared_ptr<eng::Texture> texture, float diameter) {
+    const float pixelsPerUnit = float(texture ? texture->width() : kPx) / diameter;
+    return eng::Sprite::whole(std::move(texture), pixelsPerUnit);
+}
+
+BallSprites BallArt::rollingFrames(int colorIndex, float diameter) {
+    const Color base = ControlOfPl::colorOfBall[size_t(std::clamp(colorIndex, 0, kOrdinaryColorCount - 1))];
+    const Color band = mix(base, eng::kWhite, 0.38f);
+    const Color deep = mix(base, eng::kBlack, 0.35f);
+
+    // All frames of a colour side by side in one texture; each sprite is one region.
+    auto strip = eng::Texture::blank(kPx * kRollFrames, kPx, std::string("ball ") + kColourNames[colorIndex]);
+    uint32_t* pixels = strip->pixels();
+    const int pitch = strip->pitchPixels();
+    for (int f = 0; f < kRollFrames; ++f) {
+        // Rolling forward (local +y) turns the sphere about its local x axis; the band is
+        // a great circle through the x poles, so it repeats every half revolution.
+        const float angle = eng::kPi * float(f) / float(kRollFrames);
+        const float ca = std::cos(angle), sa = std::sin(angle);
+        for (int py = 0; py < kPx; ++py) {
+            for (int px = 0; px < kPx; ++px) {
+                DiscPixel p = discPixel(px, py, kPx);
+                uint32_t& out = pixels[py * pitch + f * kPx + px];
+                if (p.coverage <= 0.f) {
+                    out = 0;
+                    continue;
+                }
+                const float z = std::sqrt(std::max(0.f, 1.f - p.d * p.d));
+                const float bodyY = p.y * ca - z * sa; // where the point was before the roll
+                const float onBand = 1.f - smoothstep(kBandHalfWidth * 0.6f, kBandHalfWidth, std::fabs(bodyY));
+                Color c = mix(base, band, onBand * z); // the band fades where it turns away
+                c = mix(c, deep, smoothstep(0.55f, 1.f, p.d) * 0.8f);
+                out = argb(c.r, c.g, c.b, p.coverage);
+            }
+        }
+    }
+    strip->markChanged();
+
+    BallSprites sprites;
+    sprites.name = kColourNames[colorIndex];
+    for (int f = 0; f < kRollFrames; ++f) {
+        eng::Sprite s = eng::Sprite::whole(strip, float(kPx) / diameter);
+        s.region = {float(f * kPx), 0.f, float(kPx), float(kPx)};
+        sprites.imgBall.push_back(s);
+    }
+    return sprites;
+}
+
+std::shared_ptr<const BallSpritesData> BallArt::spritesData(float diameter) {
+    auto data = std::make_shared<BallSpritesData>();
+    for (int k = 0; k < kOrdinaryColorCount; ++k) data->ballSpritesList.push_back(rollingFrames(k, diameter));
+    return data;
+}
+
+float BallArt::convertSpeed(float diameter, float interval) {
+    // Half a revolution rolls half the circumference.
+    const float samplesPerCycle = eng::kPi * diameter * 0.5f / interval;
+    return float(kRollFrames) / samplesPerCycle;
+}
+
+eng::Sprite BallArt::gloss(float diameter) {
+    auto tex = eng::Texture::blank(kPx, kPx, "ball gloss");
+    uint32_t* pixels = tex->pixels();
+    const int pitch = tex->pitchPixels();
+    // Light from the upper left, a little towards the viewer.
+    const float lx = -0.45f, ly = 0.55f, lz = 0.70f;
+    const float ll = std::sqrt(lx * lx + ly * ly + lz * lz);
+    for (int py = 0; py < kPx; ++py) {
+        for (int px = 0; px < kPx; ++px) {
+            DiscPixel p = discPixel(px, py, kPx);
+            uint32_t& out = pixels[py * pitch + px];
+            if (p.coverage <= 0.f) {
+                out = 0;
+                continue;
+            }
+            const float z = std::sqrt(std::max(0.f, 1.f - p.d * p.d));
+            const float diffuse = std::max(0.f, (p.x * lx + p.y * ly + z * lz) / ll);
+            const float shade = std::clamp((1.f - diffuse) * 0.55f, 0.f, 0.6f);
+            // Highlight: a soft spot and a smaller bright core.
+            const float hx = p.x + 0.36f, hy = p.y - 0.40f;
+            const float hd = std::sqrt(hx * hx + hy * hy);
+            const float spot = (1.f - smoothstep(0.f, 0.42f, hd)) * 0.55f + (1.f - smoothstep(0.f, 0.14f, hd)) * 0.45f;
+            const float white = std::clamp(spot, 0.f, 1.f);
+            const float alpha = white + shade * (1.f - white);
+            const float level = alpha > 0.f ? white / alpha : 0.f;
+            out = argb(level, level, level, alpha * p.coverage);
+        }
+    }
+    tex->markChanged();
+    return disc(tex, diameter);
+}
+
+eng::Sprite BallArt::shadow(float diameter) {
+    auto tex = eng::Texture::blank(kPx, kPx, "ball shadow");
+    uint32_t* pixels = tex->pixels();
+    const int pitch = tex->pitchPixels();
+    for (int py = 0; py < kPx; ++py) {
+        for (int px = 0; px < kPx; ++px) {
+            DiscPixel p = discPixel(px, py, kPx);
+            float a = (1.f - smoothstep(0.55f, 1.f, p.d)) * 0.45f;
+            pixels[py * pitch + px] = argb(0.05f, 0.04f, 0.02f, a);
+        }
+    }
+    tex->markChanged();
+    return disc(tex, diameter * 1.1f);
+}
+
+eng::Sprite BallArt::endCap(float diameter) {
+    auto tex = eng::Texture::blank(kPx, kPx, "end ball");
+    uint32_t* pixels = tex->pixels();
+    const int pitch = tex->pitchPixels();
+    const Color slate = Color::rgb(0x2a2d3a), ring = Color::rgb(0x6c7088);
+    for (int py = 0; py < kPx; ++py) {
+        for (int px = 0; px < kPx; ++px) {
+            DiscPixel p = discPixel(px, py, kPx);
+            // A dark cap with a lighter ring round its edge.
+            float onRing = smoothstep(0.70f, 0.78f, p.d) * (1.f - smoothstep(0.86f, 0.94f, p.d));
+            Color c = mix(slate, ring, onRing);
+            pixels[py * pitch + px] = argb(c.r, c.g, c.b, p.coverage);
+        }
+    }
+    tex->markChanged();
+    return disc(tex, diameter);
+}
+
+} // namespace game
