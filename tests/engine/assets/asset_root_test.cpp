@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/engine/device/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace eng {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/engine/device/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace eng {
 namespace {

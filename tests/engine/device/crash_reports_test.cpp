@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/engine/device/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace eng {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/device/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace eng {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/store/data_folder.h"
 #include "engine/store/store_error.h"
-#include "tests/engine/store/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace eng {
 namespace {

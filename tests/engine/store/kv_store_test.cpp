@@ -14,7 +14,7 @@
 
 #include "engine/store/memory_store.h"
 #include "engine/store/sqlite_store.h"
-#include "tests/engine/store/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace eng {
 namespace {

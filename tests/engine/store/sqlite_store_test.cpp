@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/store/sqlite_store.h"
-#include "tests/engine/store/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace eng {
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "engine/assets/asset_error.h"
-#include "tests/engine/device/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace game {
 namespace {

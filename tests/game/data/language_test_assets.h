@@ -10,7 +10,7 @@
 #include "engine/assets/asset_root.h"
 #include "game/data/game_bean.h"
 #include "game/data/language_mananger.h"
-#include "tests/engine/store/temp_folder.h"
+#include "tests/common/temp_folder.h"
 
 namespace game::test {
 

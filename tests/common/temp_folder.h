@@ -1,33 +1,30 @@
-// A fresh, empty folder for one test, removed with everything in it afterwards. The name
-// holds the process id: ctest runs test processes side by side.
+// Test helper: a fresh, empty folder under the system temp folder for one test,
+// removed with everything in it afterwards; and whole-file byte reads and writes.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 namespace eng::test {
 
 class TempFolder {
 public:
     TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::path(testing::TempDir()) /
-                ("store-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        // mkdtemp: unique even with ctest running test processes side by side.
+        std::string pattern = (std::filesystem::temp_directory_path() / "mj-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path_ = pattern;
     }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
