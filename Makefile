@@ -27,7 +27,7 @@ run: build
 test: bootstrap $(BUILD)/build.ninja $(SAN_BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
-	cmake --build $(SAN_BUILD) -j $(JOBS) --target unit_tests
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target test_programs
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest -j $(JOBS) --output-on-failure
 
 bench: build

@@ -11,54 +11,18 @@ namespace eng {
 
 namespace {
 
-struct Registered {
-    const Engine* engine;
-    AudioSystem* system;
-};
-
-std::vector<Registered>& registry() {
-    static std::vector<Registered> systems;
-    return systems;
-}
-
-// Lives in the engine's frame-begin hook, which the engine lets go of only after its
-// last object is destroyed: the system outlives every source that uses it.
-struct Holder {
-    std::unique_ptr<AudioSystem> system;
-    const Engine* engine = nullptr;
-    ~Holder() {
-        std::erase_if(registry(), [this](const Registered& r) { return r.engine == engine; });
-    }
-};
-
 constexpr size_t kTypicalPlaying = 64; // the pool, the slots and the music, with room
 
 } // namespace
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backend_(std::make_unique<NullAudioBackend>()) {
     playing_.reserve(kTypicalPlaying);
+    hook_ = engine.addHook(Phase::FrameBegin, [this] { update(); });
 }
 
 AudioSystem::~AudioSystem() {
+    engine_.removeHook(hook_);
     while (!playing_.empty()) playing_.back()->stop();
-}
-
-AudioSystem* AudioSystem::find(const Engine& engine) {
-    for (const Registered& r : registry()) {
-        if (r.engine == &engine) return r.system;
-    }
-    return nullptr;
-}
-
-AudioSystem& AudioSystem::of(Engine& engine) {
-    if (AudioSystem* found = find(engine)) return *found;
-    auto holder = std::make_shared<Holder>();
-    holder->system.reset(new AudioSystem(engine));
-    holder->engine = &engine;
-    AudioSystem& system = *holder->system;
-    registry().push_back({&engine, &system});
-    engine.addHook(Phase::FrameBegin, [holder] { holder->system->update(); });
-    return system;
 }
 
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {

@@ -11,21 +11,23 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/core/engine.h"
 
 namespace eng {
 
 class AudioSource;
 class Engine;
 
-class AudioSystem {
+class AudioSystem final : public EngineService {
 public:
     // The engine's audio system, made (with a null backend) on first use. It ends with
     // the engine, after every object is gone.
-    static AudioSystem& of(Engine& engine);
+    static AudioSystem& of(Engine& engine) { return engine.service<AudioSystem>(); }
     // Null when the engine has not used audio.
-    static AudioSystem* find(const Engine& engine);
+    static AudioSystem* find(const Engine& engine) { return engine.findService<AudioSystem>(); }
 
-    ~AudioSystem();
+    explicit AudioSystem(Engine& engine);
+    ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -39,7 +41,6 @@ public:
 
 private:
     friend class AudioSource;
-    explicit AudioSystem(Engine& engine);
 
     void update();
     // The backend's calls that may decode; a failure is reported to the engine.
@@ -49,6 +50,7 @@ private:
     void removePlaying(AudioSource& source);
 
     Engine& engine_;
+    int hook_ = 0;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> playing_;
 };

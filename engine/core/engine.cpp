@@ -443,18 +443,25 @@ void Engine::flushDestroyed(bool all) {
 // --- frame loop ---
 
 int Engine::addHook(Phase phase, std::function<void()> hook) {
-    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    hooks_.push_back(std::make_unique<Hook>(Hook{nextHookId_, phase, std::move(hook)}));
     return nextHookId_++;
 }
 
 void Engine::removeHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    for (auto& h : hooks_) {
+        if (h->id == id) h->removed = true;
+    }
+    if (runningHooks_ == 0) std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
 void Engine::runHooks(Phase phase) {
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase == phase) hooks_[i].fn();
+    ++runningHooks_;
+    const size_t count = hooks_.size(); // hooks added now run from the next phase on
+    for (size_t i = 0; i < count; ++i) {
+        Hook& h = *hooks_[i];
+        if (h.phase == phase && !h.removed) h.fn();
     }
+    if (--runningHooks_ == 0) std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
 void Engine::runFrame(double realDeltaSeconds) {

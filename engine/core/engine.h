@@ -83,6 +83,12 @@ public:
         }
         return *static_cast<T*>(serviceSlots_[index]);
     }
+    // The service if it was made, else null.
+    template <class T>
+    T* findService() const {
+        size_t index = detail::serviceIndex<T>();
+        return index < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[index]) : nullptr;
+    }
 
     // --- services: defaults suit tests (seed 1, system clock, a memory store) ---
     Random& random() { return random_; }
@@ -153,6 +159,7 @@ private:
         int id;
         Phase phase;
         std::function<void()> fn;
+        bool removed = false;
     };
 
     Object* newObject(std::string name, Object* parent, Scene* scene);
@@ -198,7 +205,9 @@ private:
     std::vector<Component*> createdQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
-    std::vector<Hook> hooks_;
+    // Boxed: a hook may add hooks while it runs, and must not be moved meanwhile.
+    std::vector<std::unique_ptr<Hook>> hooks_;
+    int runningHooks_ = 0;
     int nextHookId_ = 1;
     int buildDepth_ = 0;
     uint64_t nextSequence_ = 1;

@@ -244,3 +244,58 @@ TEST(LifecycleTest, FindByNameAndComponentsInChildren) {
 
 } // namespace
 } // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(EngineHooksTest, HooksMayAddAndRemoveHooksWhileTheyRun) {
+    Engine engine;
+    std::vector<std::string> calls;
+    int second = 0;
+    int first = engine.addHook(Phase::AfterUpdate, [&] {
+        calls.push_back("first");
+        if (second == 0) {
+            // Enough new hooks to make a plain vector move the running one.
+            for (int i = 0; i < 64; ++i) engine.addHook(Phase::AfterUpdate, [] {});
+            second = engine.addHook(Phase::AfterUpdate, [&] { calls.push_back("second"); });
+        }
+    });
+    engine.runFrame(1.0 / 60.0);
+    EXPECT_EQ(calls, std::vector<std::string>{"first"}) << "a hook added now runs from the next time on";
+    engine.runFrame(1.0 / 60.0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "second"}));
+
+    engine.addHook(Phase::FrameBegin, [&] { engine.removeHook(second); });
+    engine.removeHook(first);
+    calls.clear();
+    engine.runFrame(1.0 / 60.0);
+    EXPECT_TRUE(calls.empty());
+}
+
+struct CountingService : EngineService {
+    static inline int alive = 0;
+    static inline bool objectsGoneFirst = false;
+    Engine& engine;
+    explicit CountingService(Engine& e) : engine(e) { ++alive; }
+    ~CountingService() override {
+        --alive;
+        objectsGoneFirst = engine.objectCount() == 0;
+    }
+};
+
+TEST(EngineServicesTest, MadeOnFirstUseAndEndedAfterTheObjects) {
+    {
+        Engine engine;
+        engine.createObject("o");
+        EXPECT_EQ(engine.findService<CountingService>(), nullptr);
+        CountingService& s = engine.service<CountingService>();
+        EXPECT_EQ(&engine.service<CountingService>(), &s);
+        EXPECT_EQ(engine.findService<CountingService>(), &s);
+        EXPECT_EQ(CountingService::alive, 1);
+    }
+    EXPECT_EQ(CountingService::alive, 0);
+    EXPECT_TRUE(CountingService::objectsGoneFirst);
+}
+
+} // namespace
+} // namespace eng

@@ -1,0 +1,321 @@
+#include "game/scenes/level_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/particle_emitter.h"
+#include "engine/anim/tween_system.h"
+#include "engine/assets/asset_error.h"
+#include "engine/assets/texture_cache.h"
+#include "engine/audio/audio_clip_cache.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sorting_group.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
+#include "game/chain/ball_color.h"
+#include "game/chain/ball_control.h"
+#include "game/chain/ball_sprite_renderer.h"
+#include "game/chain/curve_creator.h"
+#include "game/chain/main_start.h"
+#include "game/chain/road_shadow_creator.h"
+#include "game/chain/shadow_control.h"
+#include "game/chain/track_map_file.h"
+#include "game/level_ui/game_hud_control.h"
+#include "game/scenes/ball_art.h"
+#include "game/shell/sound_center.h"
+#include "game/turret/bonuse_center.h"
+#include "game/turret/control_of_pl.h"
+
+namespace game {
+
+namespace {
+
+using eng::Color;
+using eng::Object;
+using eng::Scene;
+using eng::Vec2;
+using eng::Vec3;
+
+// Drawing orders, bottom to top. Chain balls are 300 and up, their shadows -1.
+constexpr int kBackgroundOrder = -1000;
+constexpr int kRoadOrder = -100; // the road's group; its shadow's is one lower
+constexpr int kGlowOrder = -60;
+constexpr int kHoleOrder = -50;
+constexpr int kEffectOrder = 2000;
+
+constexpr float kScreenHeight = 14.f;  // world units the portrait camera shows
+constexpr float kHoleSize = 1.5f;      // world units across
+constexpr float kGlowSize = 2.8f;
+constexpr double kHoleTurnSeconds = 6.0;
+constexpr double kGlowPulseSeconds = 0.6;
+constexpr Vec3 kBallShadowOffset{0.07f, -0.09f, 0.f};
+constexpr Vec3 kRoadShadowOffset{0.10f, -0.14f, 0.f};
+constexpr float kUvPerWidth = 1.f; // one paving tile per road width along the track
+
+std::string suffixed(const std::string& name, size_t index) {
+    return index == 0 ? name : name + " (" + std::to_string(index) + ")";
+}
+
+// A strip along the samples, `width` across; texture u runs along the track.
+std::shared_ptr<eng::Mesh> roadMesh(const std::vector<Vec3>& samples, float width) {
+    std::vector<Vec2> points, uvs;
+    points.reserve(samples.size() * 2);
+    uvs.reserve(samples.size() * 2);
+    float along = 0.f;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const Vec2 prev = samples[i == 0 ? 0 : i - 1].xy();
+        const Vec2 next = samples[std::min(i + 1, samples.size() - 1)].xy();
+        const Vec2 tangent = (next - prev).normalized();
+        const Vec2 normal{-tangent.y, tangent.x};
+        const Vec2 p = samples[i].xy();
+        if (i > 0) along += eng::distance(samples[i - 1].xy(), p);
+        const float u = along / width * kUvPerWidth;
+        points.push_back(p + normal * (width * 0.5f));
+        points.push_back(p - normal * (width * 0.5f));
+        uvs.push_back({u, 0.f});
+        uvs.push_back({u, 1.f});
+    }
+    auto mesh = std::make_shared<eng::Mesh>();
+    mesh->setStrip(points, uvs);
+    return mesh;
+}
+
+Object* spriteObject(Scene& scene, const std::string& name, eng::Sprite sprite, Vec3 position, int order,
+                     Object* parent = nullptr) {
+    Object* o = scene.createObject(name, parent);
+    o->localPosition = position;
+    o->addComponent<eng::SpriteRenderer>(std::move(sprite))->sortingOrder = order;
+    return o;
+}
+
+// A ball template: body and gloss in one renderer, a shadow child that keeps its offset.
+Object* ballTemplate(Scene& scene, const std::string& name, eng::Sprite frame, const eng::Sprite& gloss,
+                     const eng::Sprite& shadow, float convertSpeed, bool isEnd) {
+    Object* ball = scene.createObject(name);
+    ball->setActive(false);
+    auto* renderer = ball->addComponent<BallSpriteRenderer>();
+    renderer->sprite = std::move(frame);
+    renderer->gloss = gloss;
+    renderer->sortingOrder = 300;
+    auto* body = ball->addComponent<BallControl>();
+    body->convertSpeed = convertSpeed;
+    body->isBallEnd = isEnd;
+    if (isEnd) body->colorIndex = kEndBallIndex;
+
+    Object* shade = scene.createObject("shadow", ball);
+    shade->localPosition = kBallShadowOffset;
+    auto* shadowRenderer = shade->addComponent<eng::SpriteRenderer>(shadow);
+    shadowRenderer->sortingOrder = -1;
+    shadowRenderer->upright = true;
+    shade->addComponent<ShadowControl>()->setOffXY = kBallShadowOffset;
+    return ball;
+}
+
+// Sparks that trail behind the effect as it runs along the track.
+Object* trailEffect(Scene& scene, const std::string& name, Color head, Color tail, float rate, float size) {
+    Object* effect = scene.createObject(name);
+    effect->setActive(false);
+    auto* emitter = effect->addComponent<eng::ParticleEmitter>();
+    eng::ParticleSettings& s = emitter->settings;
+    s.rate = rate;
+    s.looping = true;
+    s.maxParticles = 256;
+    s.radius = 0.12f;
+    s.lifetimeMin = 0.35f;
+    s.lifetimeMax = 0.8f;
+    s.speedMin = 0.2f;
+    s.speedMax = 0.9f;
+    s.spread = 360.f;
+    s.sizeMin = size * 0.5f;
+    s.sizeMax = size;
+    s.sizeOverLife = {{0.f, 1.f}, {1.f, 0.2f}};
+    s.colorOverLife = {{0.f, head}, {0.5f, tail}, {1.f, tail.withAlpha(0.f)}};
+    s.additive = true;
+    s.space = eng::SimulationSpace::World;
+    emitter->sortingOrder = kEffectOrder;
+    return effect;
+}
+
+std::shared_ptr<const eng::AudioClip> levelClip(eng::Engine& engine, const char* name) {
+    try {
+        return eng::AudioClipCache::shared().get(name);
+    } catch (const eng::AssetError& e) {
+        engine.log().warning(std::string("level sound missing: ") + e.what());
+        return nullptr;
+    }
+}
+
+void buildSound(Scene& scene) {
+    eng::Engine& engine = eng::Engine::current();
+    Object* centre = scene.createObject("Sound Center");
+    centre->addComponent<SoundCenter>()->Start_of_game = levelClip(engine, "level/Start_of_game");
+    for (int i = 0; i < 10; ++i) scene.createObject("SC " + std::to_string(i), centre)->addComponent<eng::AudioSource>();
+}
+
+// The level values a chain line takes from its level record.
+void applyLevel(MainStart& line, const LevelData& level, size_t trackIndex) {
+    line.NumberOfBalls = level.ballNum;
+    line.finishProgress = level.slowdownProgressPer;
+    line.continueSameBallPer.assign(level.continueSameBallPer.begin(), level.continueSameBallPer.end());
+    line.BaseSpeed = level.BaseSpeed;
+    line.starPushSpeed = level.starPushSpeed;
+    line.EndSpeed = level.EndSpeed;
+    line.StartBalls = level.StartBalls;
+    line.starProgress = level.starProgressPer;
+    line.StartSpeed = 2.f;
+    line.SetOfColorNum = trackIndex == 0 ? level.levelColorList1 : level.levelColorList2;
+}
+
+void buildBrokenLevel(Scene& scene, const std::string& message) {
+    Object* cameraObject = scene.createObject("Main Camera");
+    cameraObject->localPosition = {0.f, 0.f, -10.f};
+    cameraObject->addComponent<eng::Camera>()->background = Color::rgb(0x20242e);
+    Object* note = scene.createObject("Broken Map");
+    auto* text = note->addComponent<eng::TextRenderer>("This level's map cannot be played:\n" + message);
+    text->fontSize = 0.32f;
+    text->wrapWidth = 7.f;
+    text->color = Color::rgb(0xffd0c0);
+}
+
+} // namespace
+
+void registerLevelScenes(eng::SceneManager& scenes) { scenes.registerNumbered("Level ", LevelScene::build); }
+
+std::string LevelScene::mapNameForLevel(int number) {
+    return "map_" + std::to_string(1 + (std::max(number, 1) - 1) % kMapCount);
+}
+
+LevelData LevelScene::fixedLevel(int number, int trackCount) {
+    LevelData level;
+    level.levelId = number;
+    level.levelMiniMapID = 1 + (std::max(number, 1) - 1) % kMapCount;
+    level.levelColorList1 = {0, 1, 2, 3};
+    level.levelColorList2 = {0, 1, 2, 3};
+    level.ballNum = trackCount > 1 ? 26 : 40; // two chains share the level's balls
+    level.slowdownProgressPer = 0.85f;
+    level.continueSameBallPer = {5, 20, 35, 25, 10, 5, 0};
+    level.BaseSpeed = 0.05f;
+    level.EndSpeed = 0.025f;
+    level.StartBalls = 10;
+    level.starPushSpeed = 0.2f;
+    level.starProgressPer = 0.2f;
+    level.gameMode = 0;
+    return level;
+}
+
+void LevelScene::build(Scene& scene, int number) {
+    TrackMap map;
+    try {
+        map = TrackMapFile::load(mapNameForLevel(number));
+    } catch (const MapError& e) {
+        eng::Engine::current().error(e.what());
+        buildBrokenLevel(scene, e.what());
+        return;
+    }
+    buildFromMap(scene, map, fixedLevel(number, static_cast<int>(map.tracks.size())));
+}
+
+void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData& level) {
+    eng::Engine& engine = eng::Engine::current();
+    eng::TextureCache& textures = eng::TextureCache::shared();
+    eng::TweenSystem& tweens = eng::TweenSystem::of(engine);
+    const float diameter = MainStart::kBallDistance;
+
+    GameHUDControl::gameMode = level.gameMode;
+
+    if (!map.background.empty()) {
+        auto tex = textures.get(map.background);
+        spriteObject(scene, "Background", eng::Sprite::whole(tex, float(tex->height()) / kScreenHeight), {0.f, 0.f, 10.f},
+                     kBackgroundOrder);
+    }
+    buildSound(scene);
+
+    // Ball templates and the level's frame table.
+    const float convert = BallArt::convertSpeed(diameter, map.tracks.front().interval);
+    const eng::Sprite gloss = BallArt::gloss(diameter);
+    const eng::Sprite shadow = BallArt::shadow(diameter);
+    auto frames = BallArt::spritesData(diameter);
+    Object* simpleBall =
+        ballTemplate(scene, "SimpleBall", frames->ballSpritesList[0].imgBall[0], gloss, shadow, convert, false);
+    Object* endBall = ballTemplate(scene, "BallEnd", BallArt::endCap(diameter), gloss, shadow, convert, true);
+
+    Object* hudObject = scene.createObject("GameHUD");
+    auto* hud = hudObject->addComponent<GameHUDControl>();
+    hud->BallEnd = endBall;
+    hud->ps_start = trailEffect(scene, "PS Start", Color::rgb(0xfff6c0), Color::rgb(0xffa830), 180.f, 0.42f);
+    hud->ps_end = trailEffect(scene, "PS End", Color::rgb(0xffe0c0), Color::rgb(0xff3020), 150.f, 0.34f);
+
+    Object* cameraObject = scene.createObject("Main Camera");
+    cameraObject->localPosition = {0.f, 0.f, -10.f};
+    auto* camera = cameraObject->addComponent<eng::Camera>();
+    camera->orthographicSize = 7.f;
+    camera->background = Color::rgb(0x5a9e43);
+    auto* turret = cameraObject->addComponent<ControlOfPl>();
+    turret->SimpleBall = simpleBall;
+    turret->ballSpritesData = frames;
+
+    Object* balls = scene.createObject("Balls");
+    auto roadTexture = textures.get("art/road/paving");
+    auto holeTexture = textures.get("art/level/portal_blue");
+    auto glowTexture = textures.get("art/level/danger_glow");
+
+    for (size_t i = 0; i < map.tracks.size(); ++i) {
+        const TrackMapTrack& source = map.tracks[i];
+
+        Object* trackObject = scene.createObject(suffixed("Track", i));
+        auto* track = trackObject->addComponent<CurveCreator>();
+        track->EvoPoint = source.controlPoints;
+        track->SetOfPoints = source.samples;
+        track->interval = source.interval;
+
+        Object* road = scene.createObject(suffixed("Road", i));
+        road->addComponent<eng::SortingGroup>()->sortingOrder = kRoadOrder;
+        auto* roadRenderer = road->addComponent<eng::MeshRenderer>(roadMesh(source.samples, kRoadWidth), roadTexture);
+        roadRenderer->texturePixelsPerUv = 128.f;
+        Object* roadShadow = scene.createObject("Road Shadow", road);
+        roadShadow->localPosition = kRoadShadowOffset;
+        roadShadow->addComponent<eng::SortingGroup>();
+        roadShadow->addComponent<eng::MeshRenderer>(nullptr, nullptr, Color{0.1f, 0.08f, 0.02f, 0.3f});
+        roadShadow->addComponent<RoadShadowCreator>();
+
+        const Vec3 holeAt{source.hole, 0.f};
+        Object* hole = spriteObject(scene, suffixed("Finish Base", i),
+                                    eng::Sprite::whole(holeTexture, float(holeTexture->width()) / kHoleSize), holeAt,
+                                    kHoleOrder);
+        tweens.localRotate(*hole, -360.f, kHoleTurnSeconds).ease(eng::Ease::Linear).loops(-1);
+        Object* glow = spriteObject(scene, suffixed("Lose Glow", i),
+                                    eng::Sprite::whole(glowTexture, float(glowTexture->width()) / kGlowSize), holeAt,
+                                    kGlowOrder);
+        tweens.fade(*glow->getComponent<eng::SpriteRenderer>(), 0.45f, kGlowPulseSeconds)
+            .from(1.f)
+            .ease(eng::Ease::SineInOut)
+            .loops(-1, eng::LoopMode::Yoyo);
+        glow->setActive(false);
+
+        auto* line = cameraObject->addComponent<MainStart>();
+        applyLevel(*line, level, i);
+        line->LoseGlow = glow;
+        turret->SetOfLines.push_back(line);
+
+        Object* probe = scene.createObject(suffixed("TimeBall", i));
+        probe->setActive(false);
+        auto* timeBall = probe->addComponent<BallControl>();
+        timeBall->ccObject = track;
+        timeBall->msScript = line;
+        line->TimeBall = timeBall;
+
+        Object* baseBall = engine.instantiate(*simpleBall, balls);
+        baseBall->name = suffixed("BaseBall", i);
+        line->BaseBall = baseBall;
+    }
+    cameraObject->addComponent<BonuseCenter>();
+}
+
+} // namespace game

@@ -1,0 +1,36 @@
+// The chapter level scenes "Level N": built from a baked map (assets/levels/) and a level
+// record. "Main Camera" carries the turret controller, one chain line per track and the
+// props; each track has its road (a textured mesh along the samples, with its shadow),
+// its end hole and its danger glow; the HUD holds the ball and effect templates.
+//
+//   registerLevelScenes(engine.scenes());   // "Level 1" ... loadable by name
+#pragma once
+
+#include <string>
+
+#include "engine/core/scene.h"
+#include "game/chain/track_map.h"
+#include "game/data/level_data.h"
+
+namespace game {
+
+void registerLevelScenes(eng::SceneManager& scenes);
+
+class LevelScene {
+public:
+    static constexpr int kMapCount = 5;   // maps shipped in assets/levels
+    static constexpr float kRoadWidth = 0.95f; // world units; a ball is 0.674 across
+
+    // The map a level is played on until the level table names it.
+    static std::string mapNameForLevel(int number);
+    // The level values used until the level table drives the chain.
+    static LevelData fixedLevel(int number, int trackCount);
+
+    // Builds "Level <number>": a map that cannot be played is reported (with its file and
+    // what is wrong) and the scene then holds no chain, only the message.
+    static void build(eng::Scene& scene, int number);
+    // Builds the level's objects for a map that has been read and checked.
+    static void buildFromMap(eng::Scene& scene, const TrackMap& map, const LevelData& level);
+};
+
+} // namespace game
