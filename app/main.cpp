@@ -7,11 +7,14 @@
 #include <memory>
 
 #include "app/app_options.h"
+#include "game/scenes/gallery_scene.h"
 #include "app/sandbox_scene.h"
 #include "app/screenshot_run.h"
 #include "app/windowed_run.h"
 #include "engine/assets/asset_error.h"
 #include "engine/assets/asset_root.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl/mixer_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/headless_runner.h"
 #include "engine/device/crash_reports.h"
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
 
     // The drawing layer's preview stands in as the start scene until the game's own exist.
     app::registerSandboxScene(engine.scenes());
+    game::registerGalleryScene(engine.scenes());
     const std::string startScene = options.scene.empty() ? std::string(app::kSandboxScene) : options.scene;
     if (!engine.scenes().hasBuilder(startScene)) {
         std::fprintf(stderr, "There is no scene called \"%s\".\n", startScene.c_str());
@@ -97,6 +101,12 @@ int main(int argc, char** argv) {
         return app::runScreenshot(engine, shot);
     }
     if (!options.headless) {
+        // The window plays through the sound card; a machine without one still plays, silently.
+        try {
+            eng::AudioSystem::of(engine).setBackend(std::make_unique<eng::MixerAudioBackend>());
+        } catch (const std::exception& e) {
+            engine.log().warning(std::string("no sound: ") + e.what());
+        }
         app::WindowedRunOptions windowed;
         windowed.title = startScene == app::kSandboxScene ? "Marble Journey - preview of the drawing layer (Sandbox)"
                                                           : "Marble Journey";

@@ -36,6 +36,7 @@ public:
 
     // False (reported, skin unchanged) for a name the data lacks.
     bool setSkin(std::string_view name);
+    const std::string& skinName() const { return skinName_; }
     // Shows the set-up pose now, with the current animations over it.
     void refreshPose();
 

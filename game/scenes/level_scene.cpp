@@ -249,8 +249,8 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     Object* hudObject = scene.createObject("GameHUD");
     auto* hud = hudObject->addComponent<GameHUDControl>();
     hud->BallEnd = endBall;
-    hud->ps_start = trailEffect(scene, "PS Start", Color::rgb(0xfff6c0), Color::rgb(0xffa830), 180.f, 0.42f);
-    hud->ps_end = trailEffect(scene, "PS End", Color::rgb(0xffe0c0), Color::rgb(0xff3020), 150.f, 0.34f);
+    hud->ps_start = trailEffect(scene, "PS Start", Color::rgb(0xffe27a), Color::rgb(0xff8a1e), 140.f, 0.3f);
+    hud->ps_end = trailEffect(scene, "PS End", Color::rgb(0xffb08a), Color::rgb(0xe8281a), 140.f, 0.28f);
 
     Object* cameraObject = scene.createObject("Main Camera");
     cameraObject->localPosition = {0.f, 0.f, -10.f};

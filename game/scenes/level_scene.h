@@ -19,7 +19,7 @@ void registerLevelScenes(eng::SceneManager& scenes);
 class LevelScene {
 public:
     static constexpr int kMapCount = 5;   // maps shipped in assets/levels
-    static constexpr float kRoadWidth = 0.95f; // world units; a ball is 0.674 across
+    static constexpr float kRoadWidth = 0.85f; // world units; a ball is 0.674 across
 
     // The map a level is played on until the level table names it.
     static std::string mapNameForLevel(int number);

@@ -1,0 +1,124 @@
+// Test helper: a straight track along +x with samples `interval` apart, and a chain line
+// on "Main Camera" beside its turret and props, with balls placed where a test wants them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/object.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/chain/ball_control.h"
+#include "game/chain/curve_creator.h"
+#include "game/chain/main_start.h"
+#include "game/data/game_bean.h"
+#include "game/level_ui/game_hud_control.h"
+#include "game/shell/framework_init.h"
+#include "game/turret/bonuse_center.h"
+#include "game/turret/control_of_pl.h"
+
+namespace game::test {
+
+class ChainFixture : public ::testing::Test {
+protected:
+    static constexpr float kInterval = 0.1f;
+
+    void SetUp() override {
+        GameHUDControl::resetStatics();
+        FrameworkInit::resetStatics();
+        GameBean::resetStatics();
+    }
+    void TearDown() override {
+        GameHUDControl::resetStatics();
+        FrameworkInit::resetStatics();
+        GameBean::resetStatics();
+    }
+
+    // A track of `samples` samples from (0, 0) along +x.
+    CurveCreator& makeTrack(int samples, float interval = kInterval) {
+        eng::Object* o = engine.createObject("Track");
+        track = o->addComponent<CurveCreator>();
+        track->interval = interval;
+        for (int i = 0; i < samples; ++i) track->SetOfPoints.push_back({float(i) * interval, 0.f, 0.f});
+        return *track;
+    }
+
+    // The line with its turret and props, wired the way its start wires them. It does
+    // not start (Active is off): tests drive its steps and sequences themselves.
+    MainStart& makeLine(int samples = 400) {
+        makeTrack(samples);
+        hudObject = engine.createObject("GameHUD");
+        hud = hudObject->addComponent<GameHUDControl>();
+        camera = engine.createObject("Main Camera");
+        turret = camera->addComponent<ControlOfPl>();
+        line = camera->addComponent<MainStart>();
+        line->Active = false;
+        props = camera->addComponent<BonuseCenter>();
+        hud->currentBonuseCenter = props;
+        turret->SetOfLines.push_back(line);
+        line->GetOnce = turret;
+        line->currBc = props;
+        line->interval = track->interval;
+        line->distance = MainStart::kBallDistance;
+        line->ConvertTo = {6.f, MainStart::kBallDistance - 0.6f};
+        track->SendTo = line;
+
+        eng::Object* probe = engine.createObject("TimeBall");
+        probe->setActive(false);
+        timeBall = probe->addComponent<BallControl>();
+        timeBall->ccObject = track;
+        timeBall->msScript = line;
+        line->TimeBall = timeBall;
+        balls = engine.createObject("Balls");
+        baseBall = engine.createObject("BaseBall", balls);
+        baseBall->setActive(false);
+        baseBall->addComponent<BallControl>();
+        line->BaseBall = baseBall;
+        return *line;
+    }
+
+    // A chain ball at sample position `at` (index and fraction), appended as the new tail.
+    BallControl& addBall(float at, int colour = 0) {
+        eng::Object* o = engine.createObject("ball", balls);
+        o->addComponent<eng::SpriteRenderer>();
+        auto* body = o->addComponent<BallControl>();
+        body->ccObject = track;
+        body->msScript = line;
+        body->c = static_cast<int>(at);
+        body->t = at - float(body->c);
+        body->colorIndex = colour;
+        o->localPosition = {at * track->interval, 0.f, 0.f};
+        line->GeneratedBalls.push_back(body);
+        return *body;
+    }
+
+    // Balls from the head backwards: each entry is the sample position of one ball.
+    void addBalls(const std::vector<float>& positions) {
+        for (float p : positions) addBall(p);
+    }
+
+    std::vector<float> positions() const {
+        std::vector<float> out;
+        for (const BallControl* b : line->GeneratedBalls) out.push_back(float(b->c) + b->t);
+        return out;
+    }
+
+    void runFrames(int frames) { eng::HeadlessRunner(engine).runFrames(frames); }
+
+    eng::Engine engine;
+    CurveCreator* track = nullptr;
+    eng::Object* hudObject = nullptr;
+    GameHUDControl* hud = nullptr;
+    eng::Object* camera = nullptr;
+    ControlOfPl* turret = nullptr;
+    MainStart* line = nullptr;
+    BonuseCenter* props = nullptr;
+    BallControl* timeBall = nullptr;
+    eng::Object* balls = nullptr;
+    eng::Object* baseBall = nullptr;
+};
+
+} // namespace game::test
