@@ -8,6 +8,7 @@
 
 #include "app/app_options.h"
 #include "game/scenes/gallery_scene.h"
+#include "game/scenes/level_scene.h"
 #include "app/sandbox_scene.h"
 #include "app/screenshot_run.h"
 #include "app/windowed_run.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     // The drawing layer's preview stands in as the start scene until the game's own exist.
     app::registerSandboxScene(engine.scenes());
     game::registerGalleryScene(engine.scenes());
+    game::registerLevelScenes(engine.scenes());
     const std::string startScene = options.scene.empty() ? std::string(app::kSandboxScene) : options.scene;
     if (!engine.scenes().hasBuilder(startScene)) {
         std::fprintf(stderr, "There is no scene called \"%s\".\n", startScene.c_str());

@@ -2,19 +2,10 @@
 
 namespace eng {
 
-std::vector<uint32_t>& LifeTable::generations() {
-    static std::vector<uint32_t> table(1, 0); // slot 0 stays unused
-    return table;
-}
-
-std::vector<uint32_t>& LifeTable::freeIndices() {
-    static std::vector<uint32_t> list;
-    return list;
-}
-
 LifeId LifeTable::acquire() {
-    auto& gens = generations();
-    auto& free = freeIndices();
+    auto& gens = generations_;
+    auto& free = freeIndices_;
+    if (gens.empty()) gens.push_back(0); // index 0 means "nothing"
     if (!free.empty()) {
         uint32_t index = free.back();
         free.pop_back();
@@ -26,10 +17,10 @@ LifeId LifeTable::acquire() {
 
 void LifeTable::release(LifeId id) {
     if (!alive(id)) return;
-    auto& gens = generations();
+    auto& gens = generations_;
     // Generation 0 is never handed out, so a default LifeId never matches.
     if (++gens[id.index] == 0) gens[id.index] = 1;
-    freeIndices().push_back(id.index);
+    freeIndices_.push_back(id.index);
 }
 
 } // namespace eng

@@ -17,13 +17,16 @@ class LifeTable {
 public:
     static LifeId acquire();
     static void release(LifeId id);
+    // Inline: every Ref::get asks, many times per physics step.
     static bool alive(LifeId id) {
-        return id.index != 0 && id.index < generations().size() && generations()[id.index] == id.generation;
+        return id.index != 0 && id.index < generations_.size() && generations_[id.index] == id.generation;
     }
 
 private:
-    static std::vector<uint32_t>& generations();
-    static std::vector<uint32_t>& freeIndices();
+    // Empty vectors are constant-initialised, so objects made during static
+    // initialisation elsewhere still find the table ready.
+    static inline std::vector<uint32_t> generations_; // slot 0 stays unused
+    static inline std::vector<uint32_t> freeIndices_;
 };
 
 } // namespace eng

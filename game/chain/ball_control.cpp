@@ -10,6 +10,23 @@
 
 namespace game {
 
+namespace {
+
+// atan2 in degrees to within 0.001 degree: every chain ball turns every step, and the
+// library call costs as much as the rest of the step together.
+float directionDegrees(float y, float x) {
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    const float a = std::min(ax, ay) / std::max(ax, ay);
+    const float s = a * a;
+    float r = ((-0.0464964749f * s + 0.15931422f) * s - 0.327622764f) * s * a + a;
+    if (ay > ax) r = 0.5f * eng::kPi - r;
+    if (x < 0.f) r = eng::kPi - r;
+    if (y < 0.f) r = -r;
+    return r * eng::kRadToDeg;
+}
+
+} // namespace
+
 void BallControl::visitRefs(eng::RefRemap& remap) {
     remap(ccObject);
     remap(msScript);
@@ -41,7 +58,7 @@ void BallControl::LocalUpdate(float speed) {
     // Face along the track, measured from where the ball was before this step.
     const eng::Vec3 from = self.position();
     const float dx = ahead.x - from.x, dy = ahead.y - from.y;
-    if (dx != 0.f || dy != 0.f) self.setRotation(std::atan2(dy, dx) * eng::kRadToDeg - 90.f);
+    if (dx != 0.f || dy != 0.f) self.setRotation(directionDegrees(dy, dx) - 90.f);
     self.setPosition(next);
 
     const std::string& name = self.name;
@@ -72,10 +89,12 @@ void BallControl::AnimationOfBall(float speed) {
             moved += 1.f;
         } while (moved <= -1.f);
     }
-    if (!spriteRenderer) spriteRenderer = object().getComponent<eng::SpriteRenderer>();
-    if (isBallEnd || frames == 0) return;
     eng::SpriteRenderer* renderer = spriteRenderer.get();
-    if (!renderer) return;
+    if (!renderer) {
+        renderer = object().getComponent<eng::SpriteRenderer>();
+        spriteRenderer = renderer;
+    }
+    if (isBallEnd || frames == 0 || !renderer) return;
     const eng::Sprite& frame = SetOfS_Balls[size_t(std::clamp(spriteIndex, 0, frames - 1))];
     // Frames of one colour share a texture; copy only when the frame really changes.
     if (renderer->sprite.texture != frame.texture || !(renderer->sprite.region == frame.region)) renderer->sprite = frame;

@@ -70,7 +70,7 @@ void MainStart::onStarted() {
         return;
     }
     debug_isStopBall = false;
-    GameHUDControl::EndStopAllCoroutunes.subscribe(this, &MainStart::EndStopAllCoroutunes);
+    if (!subscribed_) GameHUDControl::EndStopAllCoroutunes.subscribe(this, &MainStart::EndStopAllCoroutunes);
     subscribed_ = true;
 
     GameHUDControl* hud = GameHUDControl::instance;

@@ -1,13 +1,9 @@
-// The chain controller of one track, on "Main Camera" beside the turret and the props:
-// it generates the level's balls at the start of the track in runs of one colour,
-// pushes the chain along the baked samples every physics step, lets parts ahead of a
-// gap stand while the rear catches up, runs the speed profile (start rush, push, base
-// speed, slow-down near the hole with the danger glow), shows the start and end-line
-// effects, and pushes the chain back after a revive.
+// The chain controller of one track: generates the level's balls in runs of one colour,
+// pushes them along the samples each physics step (parts ahead of a gap stand), runs
+// the speed profile with the start and end-line effects, and pushes back after a revive.
 //
-// Sections: fields | lifecycle | chain operations | sequences.
-// Index 0 of GeneratedBalls is the ball nearest the end hole; speeds are samples per
-// physics step, positive towards the hole.
+// Sections: fields | lifecycle | chain operations | sequences. Ball 0 is nearest the
+// hole; speeds are samples per physics step, positive towards the hole.
 #pragma once
 
 #include <array>

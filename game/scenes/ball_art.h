@@ -1,7 +1,6 @@
-// The balls' pictures, drawn in code: rolling frames per colour (the colour with a band
-// that turns as the ball rolls, and a soft darker rim), the gloss drawn over every ball
-// unrotated (shading and a highlight at the upper left, as the light never turns), the
-// drop shadow and the dark cap of the end ball. Sizes are in world units.
+// The balls' pictures, drawn in code: rolling frames per colour (a band turns as the
+// ball rolls), the gloss drawn unturned over every ball (the light stays at the upper
+// left), the drop shadow and the end ball's dark cap. Sizes are in world units.
 //
 //   auto frames = BallArt::spritesData(MainStart::kBallDistance);   // the level's table
 //   body->convertSpeed = BallArt::convertSpeed(MainStart::kBallDistance, track->interval);

@@ -137,7 +137,7 @@ Object* trailEffect(Scene& scene, const std::string& name, Color head, Color tai
     s.sizeMax = size;
     s.sizeOverLife = {{0.f, 1.f}, {1.f, 0.2f}};
     s.colorOverLife = {{0.f, head}, {0.5f, tail}, {1.f, tail.withAlpha(0.f)}};
-    s.additive = true;
+    s.additive = false; // light blended over the pale road would wash out to white
     s.space = eng::SimulationSpace::World;
     emitter->sortingOrder = kEffectOrder;
     return effect;
@@ -186,7 +186,9 @@ void buildBrokenLevel(Scene& scene, const std::string& message) {
 
 } // namespace
 
-void registerLevelScenes(eng::SceneManager& scenes) { scenes.registerNumbered("Level ", LevelScene::build); }
+void registerLevelScenes(eng::SceneManager& scenes) {
+    scenes.registerNumbered("Level ", [](Scene& scene, int number) { LevelScene::build(scene, number); });
+}
 
 std::string LevelScene::mapNameForLevel(int number) {
     return "map_" + std::to_string(1 + (std::max(number, 1) - 1) % kMapCount);
@@ -210,10 +212,12 @@ LevelData LevelScene::fixedLevel(int number, int trackCount) {
     return level;
 }
 
-void LevelScene::build(Scene& scene, int number) {
+void LevelScene::build(Scene& scene, int number) { build(scene, number, eng::AssetRoot::global()); }
+
+void LevelScene::build(Scene& scene, int number, const eng::AssetRoot& maps) {
     TrackMap map;
     try {
-        map = TrackMapFile::load(mapNameForLevel(number));
+        map = TrackMapFile::load(maps, mapNameForLevel(number));
     } catch (const MapError& e) {
         eng::Engine::current().error(e.what());
         buildBrokenLevel(scene, e.what());
@@ -249,8 +253,8 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     Object* hudObject = scene.createObject("GameHUD");
     auto* hud = hudObject->addComponent<GameHUDControl>();
     hud->BallEnd = endBall;
-    hud->ps_start = trailEffect(scene, "PS Start", Color::rgb(0xffe27a), Color::rgb(0xff8a1e), 140.f, 0.3f);
-    hud->ps_end = trailEffect(scene, "PS End", Color::rgb(0xffb08a), Color::rgb(0xe8281a), 140.f, 0.28f);
+    hud->ps_start = trailEffect(scene, "PS Start", Color::rgb(0xfff2a0), Color::rgb(0xf59a12), 140.f, 0.3f);
+    hud->ps_end = trailEffect(scene, "PS End", Color::rgb(0xff8a5a), Color::rgb(0xd81e12), 140.f, 0.28f);
 
     Object* cameraObject = scene.createObject("Main Camera");
     cameraObject->localPosition = {0.f, 0.f, -10.f};
@@ -261,7 +265,6 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     turret->SimpleBall = simpleBall;
     turret->ballSpritesData = frames;
 
-    Object* balls = scene.createObject("Balls");
     auto roadTexture = textures.get("art/road/paving");
     auto holeTexture = textures.get("art/level/portal_blue");
     auto glowTexture = textures.get("art/level/danger_glow");
@@ -311,7 +314,8 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
         timeBall->msScript = line;
         line->TimeBall = timeBall;
 
-        Object* baseBall = engine.instantiate(*simpleBall, balls);
+        // A root: the balls generated beside it are roots too, and cheap to move.
+        Object* baseBall = engine.instantiate(*simpleBall);
         baseBall->name = suffixed("BaseBall", i);
         line->BaseBall = baseBall;
     }

@@ -1,13 +1,13 @@
-// The chapter level scenes "Level N": built from a baked map (assets/levels/) and a level
-// record. "Main Camera" carries the turret controller, one chain line per track and the
-// props; each track has its road (a textured mesh along the samples, with its shadow),
-// its end hole and its danger glow; the HUD holds the ball and effect templates.
+// The chapter level scenes "Level N", built from a baked map and a level record: "Main
+// Camera" with the turret, a chain line per track and the props; each track's road with
+// its shadow, end hole and danger glow; the HUD with the ball and effect templates.
 //
 //   registerLevelScenes(engine.scenes());   // "Level 1" ... loadable by name
 #pragma once
 
 #include <string>
 
+#include "engine/assets/asset_root.h"
 #include "engine/core/scene.h"
 #include "game/chain/track_map.h"
 #include "game/data/level_data.h"
@@ -29,6 +29,7 @@ public:
     // Builds "Level <number>": a map that cannot be played is reported (with its file and
     // what is wrong) and the scene then holds no chain, only the message.
     static void build(eng::Scene& scene, int number);
+    static void build(eng::Scene& scene, int number, const eng::AssetRoot& maps);
     // Builds the level's objects for a map that has been read and checked.
     static void buildFromMap(eng::Scene& scene, const TrackMap& map, const LevelData& level);
 };

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sorting_group.h"
 #include "game/chain/my_bezier.h"
+#include "game/chain/road_shadow_creator.h"
 #include "tests/game/chain/chain_fixture.h"
 
 namespace game {
@@ -148,7 +151,7 @@ TEST(CurveCreatorBake, SamplesAreEvenlySpacedFromTheFirstAnchor) {
         CurveCreator c = bendTrack();
         eng::Affine2 shift = eng::Affine2::fromTRS({1.f, -2.f}, 0.f, {1.f, 1.f});
         c.CalculateLength(interval, shift);
-        ASSERT_GT(c.SetOfPoints.size(), 10u);
+        ASSERT_GE(c.SetOfPoints.size(), size_t((3.f + eng::kPi) / interval * 0.95f));
         EXPECT_NEAR(c.SetOfPoints[0].x, 1.f, kEps);
         EXPECT_NEAR(c.SetOfPoints[0].y, -2.f, kEps);
         for (size_t i = 1; i < c.SetOfPoints.size(); ++i) {
@@ -239,7 +242,9 @@ TEST(CurveCreatorEdit, EvenlySpacedPointsKeepTheirSpacing) {
     std::vector<Vec2> points = c.CalculateEvenlySpacedPoints(0.3f, 1.f);
     ASSERT_GT(points.size(), 15u);
     EXPECT_EQ(points[0], (Vec2{0, 0}));
-    for (size_t i = 1; i < points.size(); ++i) EXPECT_NEAR(eng::distance(points[i], points[i - 1]), 0.3f, 0.01f);
+    // Spaced along the curve: chords on the bend and the step over an anchor come out a
+    // little shorter.
+    for (size_t i = 1; i < points.size(); ++i) EXPECT_NEAR(eng::distance(points[i], points[i - 1]), 0.3f, 0.015f);
 }
 
 TEST(MyBezierTest, PointsFollowTheSegmentAndItsChanges) {
@@ -254,6 +259,24 @@ TEST(MyBezierTest, PointsFollowTheSegmentAndItsChanges) {
     }
     seg.p3 = {8, 0, 0};
     EXPECT_NEAR(seg.GetPointAtTime(1.f).x, 8.f, kEps);
+}
+
+TEST(RoadShadowCreatorTest, TheShadowDrawsTheRoadsOwnMeshJustBelowIt) {
+    eng::Engine engine;
+    eng::Object* road = engine.createObject("Road");
+    road->addComponent<eng::SortingGroup>()->sortingOrder = -100;
+    auto* roadMesh = road->addComponent<eng::MeshRenderer>(std::make_shared<eng::Mesh>(), nullptr);
+    eng::Object* shadow;
+    {
+        eng::Engine::BuildScope scope(engine); // the scene is complete before anything is created
+        shadow = engine.createObject("Road Shadow", road);
+        shadow->addComponent<eng::SortingGroup>();
+        shadow->addComponent<eng::MeshRenderer>();
+        shadow->addComponent<RoadShadowCreator>();
+    }
+    EXPECT_EQ(shadow->getComponent<eng::SortingGroup>()->sortingOrder, -101);
+    engine.runFrame(1.0 / 60.0);
+    EXPECT_EQ(shadow->getComponent<eng::MeshRenderer>()->mesh.get(), roadMesh->mesh.get());
 }
 
 } // namespace

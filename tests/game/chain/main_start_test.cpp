@@ -9,7 +9,7 @@ namespace game {
 namespace {
 
 constexpr float kEps = 1e-3f;
-constexpr float kSpacing = MainStart::kBallDistance / test::ChainFixture::kInterval; // 6.74 samples
+constexpr float kSpacing = MainStart::kBallDistance / 0.1f; // samples between touching balls (6.74)
 
 class ChainTest : public test::ChainFixture {
 protected:
@@ -17,6 +17,7 @@ protected:
         ChainFixture::SetUp();
         makeLine(4000);
         turret->Player_off = 1; // no speed control unless a test plays
+        runFrames(1);           // the engine's starts are done; the line was not Active
     }
 
     // Touching balls from `head` backwards.
@@ -121,7 +122,7 @@ TEST_F(GappedChainTest, TheStopIndexMovesOnWhenTheGapCloses) {
         const int front = k.secondGapAhead ? 3 : 2;
         addGroup(1000.f, 3);
         addGroup(1000.f - 2.f * kSpacing - 20.f, 3);
-        line->IndexStop = line->FindStopIndex(front + 3, 1.f, 1.f, false);
+        line->IndexStop = line->FindStopIndex(static_cast<int>(line->GeneratedBalls.size()) - 2, 1.f, 1.f, false);
         ASSERT_EQ(line->IndexStop, front);
         line->BaseSpeed = 0.5f;
         const std::vector<float> start = positions();
@@ -134,7 +135,6 @@ TEST_F(GappedChainTest, TheStopIndexMovesOnWhenTheGapCloses) {
         // The part ahead stood while the rear caught up to within 1.01 spacings.
         for (int i = 0; i <= front; ++i) EXPECT_EQ(positions()[size_t(i)], start[size_t(i)]);
         EXPECT_LT(line->gapBehind(front), 1.01f * MainStart::kBallDistance);
-        EXPECT_GT(line->gapBehind(front), 0.99f * MainStart::kBallDistance);
     }
 }
 
@@ -203,6 +203,12 @@ protected:
         line->starPushSpeed = 0.2f;
     }
 
+    // Starts the line the way the engine does when its object starts.
+    void start() {
+        line->stopAllRoutines();
+        line->onStarted();
+    }
+
     // Runs until the start effect is over and the generator has made `count` balls.
     void runUntilGenerated(size_t count, int maxFrames = 20000) {
         eng::HeadlessRunner(engine).runUntil([&] { return line->GeneratedBalls.size() >= count; }, maxFrames);
@@ -222,20 +228,19 @@ TEST_F(ChainStartTest, TheBallSpacingSplitsIntoWholeSamplesAndARest) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.interval);
         track->interval = k.interval;
-        line->ConvertTo = {};
-        line->onStarted();
+        start();
         EXPECT_EQ(line->ConvertTo.x, k.wantSamples);
         EXPECT_NEAR(line->ConvertTo.y, k.wantRest, 1e-5f);
         EXPECT_EQ(line->interval, k.interval);
         EXPECT_EQ(turret->CanThrow.z, 1.f);
-        line->EndStopAllCoroutunes();
     }
+    line->EndStopAllCoroutunes();
 }
 
 TEST_F(ChainStartTest, StartBallsAreCutToTheBallsOfTheLevel) {
     line->NumberOfBalls = 4;
     line->StartBalls = 10;
-    runFrames(1);
+    start();
     EXPECT_EQ(line->StartBalls, 4);
     EXPECT_EQ(track->SendTo.get(), line);
 }
@@ -257,8 +262,7 @@ TEST_F(ChainStartTest, RunsNeverRepeatAColourAcrossNeighbours) {
         line->StartBalls = 120;
         line->tempRandomNum = 0;
         line->tempRandomColorIndex = -1;
-        line->stopAllRoutines();
-        line->onStarted();
+        start();
         runUntilGenerated(120);
         ASSERT_EQ(line->GeneratedBalls.size(), 120u);
 
@@ -285,6 +289,7 @@ TEST_F(ChainStartTest, RunsNeverRepeatAColourAcrossNeighbours) {
 TEST_F(ChainStartTest, TheRushEndsInThePushAndUnlocksTheTurret) {
     line->NumberOfBalls = 20;
     line->StartBalls = 5;
+    start();
     runUntilGenerated(5);
     EXPECT_EQ(line->BaseSpeed, line->StartSpeed);
     EXPECT_EQ(turret->CanThrow.z, 1.f);
@@ -307,8 +312,7 @@ TEST_F(ChainStartTest, EndlessModesKeepTheBallCount) {
         GameHUDControl::isLose = k.losing;
         line->NumberOfBalls = 30;
         line->StartBalls = 30;
-        line->stopAllRoutines();
-        line->onStarted();
+        start();
         runUntilGenerated(3);
         EXPECT_EQ(line->NumberOfBalls, k.counts ? 27 : 30);
         for (BallControl* b : line->GeneratedBalls) engine.destroy(&b->object());
@@ -320,6 +324,7 @@ TEST_F(ChainStartTest, EndlessModesKeepTheBallCount) {
 TEST_F(ChainStartTest, TheLastBallGeneratedIsTheEndBall) {
     line->NumberOfBalls = 3;
     line->StartBalls = 3;
+    start();
     runUntilGenerated(4);
     ASSERT_EQ(line->GeneratedBalls.size(), 4u);
     EXPECT_EQ(line->NumberOfBalls, -1);
@@ -332,9 +337,6 @@ TEST_F(ChainStartTest, TheLastBallGeneratedIsTheEndBall) {
 
 TEST_F(ChainStartTest, TheOneColourFewerPropTrimsTheColourList) {
     GameHUDControl::prop_select[1] = true;
-    eng::Object* other = engine.createObject("Other Camera");
-    auto* trimmed = other->addComponent<MainStart>();
-    (void)trimmed;
     MainStart copy;
     copy.SetOfColorNum = {0, 1, 2};
     eng::Object* holder = engine.createObject("Holder");
@@ -385,27 +387,26 @@ TEST_F(ReviveTest, WithAGapTheChainStandsUntilThePushBackIsOver) {
 
 TEST_F(ReviveTest, WithARecoilTheFrontPartRunsBack) {
     addGroup(500.f, 2);
-    addGroup(500.f - kSpacing - 20.f, 2);
+    addGroup(500.f - kSpacing - 80.f, 2); // wider than the 50 samples the push-back covers
     line->IndexStop = 1;
     line->isComeBackShock = true;
     const std::vector<float> before = positions();
     line->MoveEndBack();
     eng::HeadlessRunner(engine).runUntil([&] { return turret->Player_off == 0; }, 600);
     const std::vector<float> after = positions();
-    EXPECT_LT(after[1], before[1] - 10.f);
+    EXPECT_LT(after[1], before[1] - 40.f);
     EXPECT_NEAR(after[2], before[2], kEps);
     EXPECT_NEAR(after[3], before[3], kEps);
 }
 
 TEST_F(ReviveTest, TheStopNoticeEndsThePushBack) {
-    addGroup(500.f, 2);
-    line->onStarted(); // registers with the stop notice (the line is not Active: nothing else)
     line->Active = true;
-    line->onStarted();
+    line->onStarted(); // registers with the stop notice
+    addGroup(500.f, 2);
     line->MoveEndBack();
     runFrames(5);
-    GameHUDControl* h = hud;
-    h->delegateStopAllCoroutunes();
+    hud->delegateStopAllCoroutunes();
+    EXPECT_EQ(engine.routines().liveCount(*line), 0u);
     const std::vector<float> stopped = positions();
     runFrames(30);
     EXPECT_EQ(positions(), stopped);

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/engine.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/object.h"
+#include "game/chain/ball_control.h"
+#include "game/chain/curve_creator.h"
+#include "game/chain/main_start.h"
+#include "game/data/game_bean.h"
+#include "game/level_ui/game_hud_control.h"
+#include "game/scenes/level_scene.h"
+#include "game/turret/control_of_pl.h"
+#include "tests/common/temp_folder.h"
+
+namespace game {
+namespace {
+
+class LevelSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameHUDControl::resetStatics();
+        GameBean::resetStatics();
+    }
+    void TearDown() override {
+        GameHUDControl::resetStatics();
+        GameBean::resetStatics();
+    }
+
+    // A straight track of 15 units across the screen, baked as the baker bakes it.
+    static TrackMap straightMap() {
+        CurveCreator curve;
+        curve.EvoPoint = {{-3.f, -6.f, 0.f}, {-3.f, -1.f, 0.f}, {-3.f, 4.f, 0.f}, {-3.f, 9.f, 0.f}};
+        curve.CalculateLength(0.1f, eng::Affine2{});
+        TrackMap map;
+        TrackMapTrack track;
+        track.controlPoints = curve.EvoPoint;
+        track.samples = curve.SetOfPoints;
+        track.hole = curve.SetOfPoints.back().xy();
+        map.tracks.push_back(track);
+        return map;
+    }
+
+    void build(const TrackMap& map, const LevelData& level) {
+        engine.scenes().registerNumbered("Level ", [&](eng::Scene& scene, int) { LevelScene::buildFromMap(scene, map, level); });
+        engine.scenes().loadNow("Level 1");
+        eng::Object* camera = engine.find("Main Camera");
+        ASSERT_NE(camera, nullptr);
+        line = camera->getComponent<MainStart>();
+        turret = camera->getComponent<ControlOfPl>();
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(turret, nullptr);
+    }
+
+    int run(const std::function<bool()>& until, int maxFrames) { return runner.runUntil(until, maxFrames); }
+
+    eng::Engine engine;
+    eng::HeadlessRunner runner{engine};
+    MainStart* line = nullptr;
+    ControlOfPl* turret = nullptr;
+};
+
+// The whole life of a chain that nobody shoots at: the start effect runs to the hole, the
+// chain rushes in and the turret unlocks, the chain slows near the hole with the glow and
+// the end-line effect, and the first ball to reach the hole asks for the revive.
+TEST_F(LevelSceneTest, AChainRollsFromTheStartEffectToTheHole) {
+    LevelData level = LevelScene::fixedLevel(1, 1);
+    level.ballNum = 14;
+    level.StartBalls = 5;
+    level.BaseSpeed = 0.2f;
+    level.EndSpeed = 0.1f;
+    level.slowdownProgressPer = 0.7f;
+    const TrackMap map = straightMap();
+    build(map, level);
+    const int samples = static_cast<int>(map.tracks[0].samples.size());
+
+    runner.runFrames(2);
+    eng::Object* effect = line->PSStart.get();
+    ASSERT_NE(effect, nullptr);
+    const float startY = effect->position().y;
+    runner.runFrames(10);
+    EXPECT_GT(effect->position().y, startY + 2.f); // four samples a step up the track
+    EXPECT_EQ(turret->CanThrow.z, 1.f);
+
+    run([&] { return !line->GeneratedBalls.empty(); }, 600);
+    EXPECT_FALSE(line->PSStart);
+    EXPECT_EQ(line->BaseSpeed, 2.f);
+
+    run([&] { return line->reg_start; }, 600);
+    EXPECT_EQ(turret->CanThrow.z, 0.f);
+    EXPECT_EQ(line->BaseSpeed, level.starPushSpeed);
+
+    run([&] { return line->LoseGlow->activeSelf(); }, 6000);
+    ASSERT_TRUE(line->LoseGlow->activeSelf());
+    EXPECT_GT(line->GeneratedBalls.front()->c, int(0.7f * float(samples)) - 10);
+    run([&] { return line->BaseSpeed <= level.EndSpeed; }, 200);
+    EXPECT_EQ(line->BaseSpeed, level.EndSpeed);
+    EXPECT_TRUE(line->isShowEndLine);
+    ASSERT_TRUE(line->eff_endLine);
+    EXPECT_TRUE(line->eff_endLine->activeSelf());
+
+    run([&] { return GameHUDControl::isGamePause; }, 6000);
+    ASSERT_TRUE(GameHUDControl::isGamePause); // the revive offer holds the chain
+    const std::vector<BallControl*> chain = line->GeneratedBalls;
+    EXPECT_GE(chain.front()->c, samples - 2);
+    runner.runFrames(30);
+    EXPECT_EQ(line->BaseSpeed, 0.f);
+}
+
+TEST_F(LevelSceneTest, EveryShippedLevelMapBuilds) {
+    registerLevelScenes(engine.scenes());
+    for (int number = 1; number <= LevelScene::kMapCount; ++number) {
+        SCOPED_TRACE(number);
+        engine.scenes().loadNow("Level " + std::to_string(number));
+        eng::Object* camera = engine.find("Main Camera");
+        ASSERT_NE(camera, nullptr);
+        std::vector<MainStart*> lines;
+        camera->getComponents(lines);
+        EXPECT_EQ(lines.size(), number == 5 ? 2u : 1u);
+        runner.runFrames(3);
+        for (MainStart* l : lines) EXPECT_TRUE(l->PSStart);
+    }
+}
+
+TEST_F(LevelSceneTest, ABrokenMapStartsNoChain) {
+    namespace fs = std::filesystem;
+    eng::test::TempFolder temp;
+    const fs::path folder = temp.path();
+    fs::create_directories(folder / "levels");
+    eng::test::writeBytes(folder / "levels" / "map_1.json",
+                          R"({"tracks": [{"interval": 0.1, "controlPoints": [[0,0],[1,0],[2,0]]}], "turretBase": [0,0]})");
+    eng::AssetRoot maps(folder);
+    std::string reported;
+    engine.reportError = [&](const std::string& message) { reported = message; };
+    engine.scenes().registerNumbered("Level ", [&](eng::Scene& scene, int n) { LevelScene::build(scene, n, maps); });
+    engine.scenes().loadNow("Level 1");
+
+    EXPECT_NE(reported.find((folder / "levels" / "map_1.json").string()), std::string::npos) << reported;
+    EXPECT_NE(reported.find("3 control points"), std::string::npos) << reported;
+    eng::Object* camera = engine.find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->getComponent<MainStart>(), nullptr);
+    runner.runFrames(5);
+}
+
+} // namespace
+} // namespace game
