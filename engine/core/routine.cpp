@@ -38,12 +38,22 @@ void* Routine::promise_type::operator new(std::size_t size) {
     std::size_t cls = sizeClass(size);
     if (cls >= kPoolClasses) return ::operator new(size);
     FreeBlock*& head = freeLists()[cls];
-    if (head) {
-        FreeBlock* block = head;
-        head = block->next;
-        return block;
+    if (!head) {
+        // Carve a whole slab: frames made one after another sit side by side, so a
+        // phase resuming them in order walks memory the cache has already fetched.
+        constexpr std::size_t kSlabBytes = 16 * 1024;
+        const std::size_t blockBytes = cls * kPoolGranule;
+        const std::size_t blocks = std::max<std::size_t>(16, kSlabBytes / blockBytes);
+        auto* slab = static_cast<unsigned char*>(::operator new(blocks * blockBytes));
+        for (std::size_t i = blocks; i-- > 0;) {
+            auto* block = reinterpret_cast<FreeBlock*>(slab + i * blockBytes);
+            block->next = head;
+            head = block;
+        }
     }
-    return ::operator new(cls * kPoolGranule);
+    FreeBlock* block = head;
+    head = block->next;
+    return block;
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) {

@@ -2,39 +2,18 @@
 // of a given format and length (silent; only the header matters to a clip).
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/common/temp_folder.h"
+
 namespace eng::test {
 
-class AudioFolder {
-public:
-    AudioFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::path(testing::TempDir()) /
-                ("audio-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    AudioFolder(const AudioFolder&) = delete;
-    AudioFolder& operator=(const AudioFolder&) = delete;
-    ~AudioFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+// Audio tests keep their files in the common temporary folder.
+using AudioFolder = TempFolder;
 
 struct WavSpec {
     int rate = 8000;
