@@ -83,11 +83,11 @@ int main(int argc, char** argv) {
     if (!save) return 2;
     engine.setStore(save.get());
 
-    // The drawing layer's preview stands in as the start scene until the game's own exist.
     app::registerSandboxScene(engine.scenes());
     game::registerGalleryScene(engine.scenes());
     game::registerLevelScenes(engine.scenes());
-    const std::string startScene = options.scene.empty() ? std::string(app::kSandboxScene) : options.scene;
+    // The lobby and title scenes come with the meta-game; until then the gallery opens.
+    const std::string startScene = options.scene.empty() ? std::string(game::kGalleryScene) : options.scene;
     if (!engine.scenes().hasBuilder(startScene)) {
         std::fprintf(stderr, "There is no scene called \"%s\".\n", startScene.c_str());
         return 2;
@@ -110,8 +110,7 @@ int main(int argc, char** argv) {
             engine.log().warning(std::string("no sound: ") + e.what());
         }
         app::WindowedRunOptions windowed;
-        windowed.title = startScene == app::kSandboxScene ? "Marble Journey - preview of the drawing layer (Sandbox)"
-                                                          : "Marble Journey";
+        windowed.title = "Marble Journey - " + startScene;
         windowed.fullscreen = options.fullscreen;
         windowed.frames = options.frames;
         return app::runWindowed(engine, windowed);
