@@ -166,25 +166,32 @@ void Engine::keepAcrossLoads(Object* object) {
     }
 }
 
-Object* Engine::find(std::string_view name) const {
-    std::vector<const Object*> stack;
-    auto search = [&](const Scene& scene) -> Object* {
-        for (Object* root : scene.roots()) {
-            stack.assign(1, root);
-            while (!stack.empty()) {
-                const Object* o = stack.back();
-                stack.pop_back();
-                if (!o->activeInHierarchy_) continue;
-                if (o->name == name) return const_cast<Object*>(o);
-                for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-            }
-        }
-        return nullptr;
-    };
-    for (const auto& scene : scenes_.loaded()) {
-        if (Object* o = search(*scene)) return o;
+namespace {
+
+// Depth-first in hierarchy order, active objects only; no allocation, as sounds and
+// effects look their slots up by name while playing.
+Object* findActive(Object* o, std::string_view name) {
+    if (!o->activeInHierarchy()) return nullptr;
+    if (o->name == name) return o;
+    for (Object* child : o->children()) {
+        if (Object* found = findActive(child, name)) return found;
     }
-    if (scenes_.persistent_) return search(*scenes_.persistent_);
+    return nullptr;
+}
+
+} // namespace
+
+Object* Engine::find(std::string_view name) const {
+    for (const auto& scene : scenes_.loaded()) {
+        for (Object* root : scene->roots()) {
+            if (Object* o = findActive(root, name)) return o;
+        }
+    }
+    if (scenes_.persistent_) {
+        for (Object* root : scenes_.persistent_->roots()) {
+            if (Object* o = findActive(root, name)) return o;
+        }
+    }
     return nullptr;
 }
 
