@@ -245,8 +245,8 @@ eng::Routine MainStart::iStart() {
     }
     co_await eng::seconds(kStartEffectHold);
     if (eng::Object* effect = PSStart.get()) engine().destroy(effect);
-    startRoutine(GenerateLine());
-    startRoutine(OnlineSend());
+    generateLineRoutine = startRoutine(GenerateLine());
+    onlineSendRoutine = startRoutine(OnlineSend());
 }
 
 eng::Routine MainStart::GenerateLine() {
@@ -436,6 +436,18 @@ void MainStart::onlineStep() {
 
     const int size = static_cast<int>(GeneratedBalls.size());
     if (size >= 1 && size <= kSaveFirstBallChain && NumberOfBalls == -1) SaveFirstBall = GeneratedBalls.front()->c;
+    if (size == 1 && NumberOfBalls == -1 && !EndOfLine && !winScoreStarted_) {
+        // Only the end ball is left: count off the rest of the track, then the line is won.
+        winScoreStarted_ = true;
+        startRoutine(AddWinScore());
+        BallControl* last = GeneratedBalls.front();
+        if (last->isBallEnd) {
+            CreateDestroyBall(*last);
+            GeneratedBalls.clear();
+            last->msScript.reset();
+            engine().destroy(&last->object());
+        }
+    }
 
     const ControlOfPl* turret = GetOnce.get();
     if (!isComeBack && size > 0 && turret && turret->Player_off == 0 && !backMove) controlSpeed();

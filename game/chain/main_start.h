@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <random>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -76,6 +77,8 @@ public:
     eng::RoutineHandle c_collisionInline;
     bool isComeBack = false;
     bool isComeBackShock = false;
+    eng::RoutineHandle generateLineRoutine; // the running generator and mover
+    eng::RoutineHandle onlineSendRoutine;
 
     MainStart() = default;
     MainStart(const MainStart&) = default;
@@ -94,6 +97,12 @@ public:
     void EndStopAllCoroutunes();
     // World units between ball i and the ball behind it.
     float gapBehind(int i) const;
+    // Matching: destroys a run of three or more around ball `index` (a closing's check
+    // when thisCombo) and pulls the front part back when both sides of the gap match.
+    void FindOfColors(int index, bool thisCombo);
+    void CreateDestroyBall(const BallControl& forball);
+    // Starts one pull-back at the first far-apart pair of same-coloured neighbours.
+    void moveBackAll();
     CurveCreator* track() const;
 
     // ---- sequences ----
@@ -102,6 +111,8 @@ public:
     eng::Routine OnlineSend();
     eng::Routine ShowEndLine();
     eng::Routine endBack();
+    eng::Routine CollisionInline(int B_from);
+    eng::Routine AddWinScore();
 
     // One pass of each per-step sequence (the sequences loop over these).
     void generateStep();
@@ -114,7 +125,13 @@ private:
     void checkClosedGap();
     void controlSpeed();
     void placeProbeEffect(eng::Object& effect, int sample);
+    void startPullBack(int B_from);
     bool subscribed_ = false;
+    bool winScoreStarted_ = false;
+    // Scratch of the run check, kept to spare allocations.
+    std::vector<int> runAhead_, runBehind_;
+    std::vector<BallControl*> runBalls_;
+    std::mt19937 winRandom_{std::random_device{}()};
 };
 
 } // namespace game

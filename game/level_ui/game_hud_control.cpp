@@ -30,6 +30,7 @@ void GameHUDControl::visitRefs(eng::RefRemap& remap) {
     remap(p_moveBack);
     remap(b_closeRevive);
     remap(currentBonuseCenter);
+    remap(DestroyBall);
 }
 
 void GameHUDControl::onCreated() { instance = this; }

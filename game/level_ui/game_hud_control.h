@@ -40,6 +40,10 @@ public:
     eng::Ref<eng::Object> p_moveBack;    // the revive panel
     eng::Ref<eng::Object> b_closeRevive; // its decline button
     eng::Ref<BonuseCenter> currentBonuseCenter; // the props of "Main Camera"
+    eng::Ref<eng::Object> DestroyBall; // burst template played where a ball is destroyed
+    int Score_OneBall = 12;    // points per ball of a matched run
+    int Score_Bonuse = 12;     // points per ball a special ball or prop removes
+    float Score_Combo = 0.25f; // extra share of Score_OneBall per combo step
     int endBackNum = 0; // revives used in this level
 
     GameHUDControl() = default;

@@ -13,6 +13,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/circle_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -24,6 +26,7 @@
 #include "game/chain/ball_sprite_renderer.h"
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
+#include "game/chain/throw_ball.h"
 #include "game/chain/road_shadow_creator.h"
 #include "game/chain/shadow_control.h"
 #include "game/chain/track_map_file.h"
@@ -49,6 +52,7 @@ constexpr int kRoadOrder = -100; // the road's group; its shadow's is one lower
 constexpr int kGlowOrder = -60;
 constexpr int kHoleOrder = -50;
 constexpr int kEffectOrder = 2000;
+constexpr int kTurretOrder = 250; // under the balls it holds
 
 constexpr float kScreenHeight = 14.f;  // world units the portrait camera shows
 constexpr float kHoleSize = 1.5f;      // world units across
@@ -107,6 +111,8 @@ Object* ballTemplate(Scene& scene, const std::string& name, eng::Sprite frame, c
     auto* body = ball->addComponent<BallControl>();
     body->convertSpeed = convertSpeed;
     body->isBallEnd = isEnd;
+    // Shot balls meet chain balls through these.
+    ball->addComponent<eng::CircleCollider>()->radius = 0.5f * MainStart::kBallDistance;
     if (isEnd) body->colorIndex = kEndBallIndex;
 
     Object* shade = scene.createObject("shadow", ball);
@@ -116,6 +122,56 @@ Object* ballTemplate(Scene& scene, const std::string& name, eng::Sprite frame, c
     shadowRenderer->upright = true;
     shade->addComponent<ShadowControl>()->setOffXY = kBallShadowOffset;
     return ball;
+}
+
+// The turret at the bottom of the screen, its two slots, the held-ball template (body,
+// collider and shot component off until fired) and the shooting area over the screen.
+void buildTurret(Scene& scene, ControlOfPl& turret, Vec3 at, Object* heldBall) {
+    heldBall->getComponent<BallControl>()->setEnabled(false);
+    heldBall->getComponent<eng::CircleCollider>()->setEnabled(false);
+    heldBall->addComponent<ThrowBall>()->setEnabled(false);
+    turret.CurrentBall = heldBall;
+
+    const float diameter = MainStart::kBallDistance;
+    Object* player = spriteObject(scene, "Player", BallArt::endCap(2.2f * diameter), at, kTurretOrder);
+    player->layer = turret.PlayerInputLayer;
+    player->addComponent<eng::CircleCollider>()->radius = 1.1f * diameter;
+    Object* slot = scene.createObject("PivotOfNB", player);
+    slot->localPosition = {0.f, 0.9f * diameter, 0.f};
+    Object* slot2 = scene.createObject("PivotOfNB2", player);
+    slot2->localScale = {0.7f, 0.7f, 1.f};
+    turret.Player = player;
+    turret.PivotForNewBalls = slot;
+    turret.PivotForNewBalls2 = slot2;
+    scene.createObject("Will Create");
+
+    Object* area = scene.createObject("Shot Area");
+    area->layer = turret.ShotInputLayer;
+    area->addComponent<eng::BoxCollider>()->size = {2.f * kScreenHeight, 2.f * kScreenHeight};
+}
+
+// The burst where a ball is destroyed: one puff of sparks in the ball's colours.
+Object* destroyBurst(Scene& scene) {
+    Object* effect = scene.createObject("DestroyBall");
+    effect->setActive(false);
+    auto* emitter = effect->addComponent<eng::ParticleEmitter>();
+    emitter->destroyWhenDone = true;
+    eng::ParticleSettings& s = emitter->settings;
+    s.burstCount = 18;
+    s.maxParticles = 18;
+    s.radius = 0.15f;
+    s.lifetimeMin = 0.25f;
+    s.lifetimeMax = 0.5f;
+    s.speedMin = 1.5f;
+    s.speedMax = 3.5f;
+    s.spread = 360.f;
+    s.sizeMin = 0.12f;
+    s.sizeMax = 0.3f;
+    s.sizeOverLife = {{0.f, 1.f}, {1.f, 0.3f}};
+    s.colorOverLife = {{0.f, Color::rgb(0xfff6c0)}, {0.4f, Color::rgb(0xf5b21a)}, {1.f, Color::rgb(0xe0481a, 0.f)}};
+    s.space = eng::SimulationSpace::World;
+    emitter->sortingOrder = kEffectOrder;
+    return effect;
 }
 
 // Sparks that trail behind the effect as it runs along the track.
@@ -223,7 +279,8 @@ void LevelScene::build(Scene& scene, int number, const eng::AssetRoot& maps) {
         buildBrokenLevel(scene, e.what());
         return;
     }
-    buildFromMap(scene, map, fixedLevel(number, static_cast<int>(map.tracks.size())));
+    const LevelData* record = ControlOfPl::levelRecord(scene.name());
+    buildFromMap(scene, map, record ? *record : fixedLevel(number, static_cast<int>(map.tracks.size())));
 }
 
 void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData& level) {
@@ -255,6 +312,7 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     hud->BallEnd = endBall;
     hud->ps_start = trailEffect(scene, "PS Start", Color::rgb(0xfff2a0), Color::rgb(0xf59a12), 140.f, 0.3f);
     hud->ps_end = trailEffect(scene, "PS End", Color::rgb(0xff8a5a), Color::rgb(0xd81e12), 140.f, 0.28f);
+    hud->DestroyBall = destroyBurst(scene);
 
     Object* cameraObject = scene.createObject("Main Camera");
     cameraObject->localPosition = {0.f, 0.f, -10.f};
@@ -264,6 +322,8 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     auto* turret = cameraObject->addComponent<ControlOfPl>();
     turret->SimpleBall = simpleBall;
     turret->ballSpritesData = frames;
+    buildTurret(scene, *turret, {map.turretBase, 0.f},
+                ballTemplate(scene, "CurrentBall", frames->ballSpritesList[0].imgBall[0], gloss, shadow, convert, false));
 
     auto roadTexture = textures.get("art/road/paving");
     auto holeTexture = textures.get("art/level/portal_blue");

@@ -11,7 +11,9 @@ namespace game {
 
 class BonuseCenter : public eng::Component {
 public:
+    static inline bool isGoInline = false; // a shot ball is gliding into a chain
     bool Back_move = false;             // a time-back is running (or about to)
+    float SaveSpeed = 0.f;              // chain speed a timed prop restores; 0 when none runs
     eng::Ref<ControlOfPl> currentCop;   // the turret on the same object
 
     BonuseCenter() = default;
