@@ -9,14 +9,14 @@ namespace eng {
 namespace {
 
 using test::AudioFolder;
-using test::WavSpec;
+using test::WavFormat;
 using test::wavBytes;
 using test::writeFile;
 using test::writeWav;
 
 struct LengthCase {
     const char* what;
-    WavSpec spec;
+    WavFormat format;
     double seconds;
 };
 
@@ -31,10 +31,10 @@ TEST(AudioClipTest, WavLengthFollowsRateChannelsAndSampleSize) {
     };
     AudioFolder folder;
     for (const auto& c : cases) {
-        auto clip = AudioClip::load(writeWav(folder / "clip.wav", c.spec), "clip");
+        auto clip = AudioClip::load(writeWav(folder / "clip.wav", c.format), "clip");
         EXPECT_NEAR(clip->lengthSeconds(), c.seconds, 1e-9) << c.what;
-        EXPECT_EQ(clip->channels, c.spec.channels) << c.what;
-        EXPECT_EQ(clip->sampleRate, c.spec.rate) << c.what;
+        EXPECT_EQ(clip->channels, c.format.channels) << c.what;
+        EXPECT_EQ(clip->sampleRate, c.format.rate) << c.what;
     }
 }
 

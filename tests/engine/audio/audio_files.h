@@ -15,7 +15,7 @@ namespace eng::test {
 // Audio tests keep their files in the common temporary folder.
 using AudioFolder = TempFolder;
 
-struct WavSpec {
+struct WavFormat {
     int rate = 8000;
     int channels = 1;
     int bits = 16;
@@ -27,19 +27,19 @@ inline void putLe(std::string& out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-inline std::string wavBytes(const WavSpec& spec) {
-    const uint32_t block = static_cast<uint32_t>(spec.channels * spec.bits / 8);
-    const uint32_t data = static_cast<uint32_t>(spec.frames) * block;
+inline std::string wavBytes(const WavFormat& format) {
+    const uint32_t block = static_cast<uint32_t>(format.channels * format.bits / 8);
+    const uint32_t data = static_cast<uint32_t>(format.frames) * block;
     std::string out = "RIFF";
     putLe(out, 36 + data, 4);
     out += "WAVEfmt ";
     putLe(out, 16, 4);
-    putLe(out, static_cast<uint64_t>(spec.formatTag), 2);
-    putLe(out, static_cast<uint64_t>(spec.channels), 2);
-    putLe(out, static_cast<uint64_t>(spec.rate), 4);
-    putLe(out, static_cast<uint64_t>(spec.rate) * block, 4);
+    putLe(out, static_cast<uint64_t>(format.formatTag), 2);
+    putLe(out, static_cast<uint64_t>(format.channels), 2);
+    putLe(out, static_cast<uint64_t>(format.rate), 4);
+    putLe(out, static_cast<uint64_t>(format.rate) * block, 4);
     putLe(out, block, 2);
-    putLe(out, static_cast<uint64_t>(spec.bits), 2);
+    putLe(out, static_cast<uint64_t>(format.bits), 2);
     out += "data";
     putLe(out, data, 4);
     out.append(data, '\0');
@@ -51,8 +51,8 @@ inline void writeFile(const std::filesystem::path& file, const std::string& byte
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-inline std::filesystem::path writeWav(const std::filesystem::path& file, const WavSpec& spec) {
-    writeFile(file, wavBytes(spec));
+inline std::filesystem::path writeWav(const std::filesystem::path& file, const WavFormat& format) {
+    writeFile(file, wavBytes(format));
     return file;
 }
 
