@@ -103,29 +103,17 @@ Affine2 Object::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Vec3 Object::position() const {
-    if (!parent_) return localPosition;
+Vec3 Object::positionUnderParent() const {
     Vec2 p = parent_->localToWorldMatrix().apply(localPosition.xy());
     return {p, parent_->position().z + localPosition.z};
 }
 
-void Object::setPosition(Vec3 world) {
-    if (!parent_) {
-        localPosition = world;
-        return;
-    }
+void Object::setPositionUnderParent(Vec3 world) {
     Vec2 p = parent_->localToWorldMatrix().inverse().apply(world.xy());
     localPosition = {p, world.z - parent_->position().z};
 }
 
-float Object::rotation() const { return parent_ ? parent_->rotation() + localRotation : localRotation; }
-
-void Object::setRotation(float worldDegrees) {
-    localRotation = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
-}
-
-Vec3 Object::lossyScale() const {
-    if (!parent_) return localScale;
+Vec3 Object::scaleUnderParent() const {
     Vec3 p = parent_->lossyScale();
     return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
 }

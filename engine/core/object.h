@@ -52,12 +52,16 @@ public:
     float localRotation = 0.f; // degrees about z
     Vec3 localScale{1.f, 1.f, 1.f};
 
+    // Inline for roots (most moving objects are): chain balls read and write these every step.
     Affine2 localToWorldMatrix() const;
-    Vec3 position() const;
-    void setPosition(Vec3 world);
-    float rotation() const; // world degrees
-    void setRotation(float worldDegrees);
-    Vec3 lossyScale() const;
+    Vec3 position() const { return parent_ ? positionUnderParent() : localPosition; }
+    void setPosition(Vec3 world) {
+        if (parent_) setPositionUnderParent(world);
+        else localPosition = world;
+    }
+    float rotation() const { return parent_ ? parent_->rotation() + localRotation : localRotation; } // world degrees
+    void setRotation(float worldDegrees) { localRotation = parent_ ? worldDegrees - parent_->rotation() : worldDegrees; }
+    Vec3 lossyScale() const { return parent_ ? scaleUnderParent() : localScale; }
     Vec2 up() const;    // world direction of local +y
     Vec2 right() const; // world direction of local +x
     Vec2 transformPoint(Vec2 local) const { return localToWorldMatrix().apply(local); }
@@ -116,6 +120,9 @@ private:
     Object(Engine& engine, std::string objectName);
 
     Component* attach(std::unique_ptr<Component> component, const ComponentType& type);
+    Vec3 positionUnderParent() const;
+    void setPositionUnderParent(Vec3 world);
+    Vec3 scaleUnderParent() const;
     void refreshActiveInHierarchy(bool parentActive);
 
     Engine* engine_;

@@ -12,7 +12,8 @@ void CircleCollider::worldShape(WorldShape& out) const {
     Vec3 scale = o.lossyScale();
     out.isCircle = true;
     out.count = 0;
-    out.centre = o.localToWorldMatrix().apply(offset);
+    // Balls sit on their origin and turn every step: their centre needs no rotation.
+    out.centre = offset == Vec2{} ? o.position().xy() : o.localToWorldMatrix().apply(offset);
     out.radius = std::max(radius, 0.f) * std::max(std::fabs(scale.x), std::fabs(scale.y));
 }
 

@@ -61,7 +61,10 @@ struct PhysicsWorld::PairFinder {
         const b2DynamicTree& tree = world->tree_;
         if (tree.WasMoved(other) && other > proxy) return true; // that one's own search finds the pair
         uint32_t otherSlot = world->slotOf(other);
-        if (world->slots_[otherSlot].object == world->slots_[slot].object) return true;
+        const Slot& self = world->slots_[slot];
+        const Slot& that = world->slots_[otherSlot];
+        // Layers that never meet make no candidates: a chain's balls side by side cost nothing.
+        if (that.object == self.object || !(self.meets & that.layerBit)) return true;
         world->fresh_.push_back(world->makePair(slot, otherSlot));
         return true;
     }
@@ -220,8 +223,13 @@ void PhysicsWorld::refresh(uint32_t index) {
     s.isCircle = shape.isCircle;
     int layer = s.object->layer;
     bool validLayer = layer >= 0 && layer <= 31;
-    s.layerBit = validLayer ? 1u << layer : 0u;
-    s.meets = validLayer ? meets_[layer] : 0u;
+    const uint32_t layerBit = validLayer ? 1u << layer : 0u;
+    const uint32_t meets = validLayer ? meets_[layer] : 0u;
+    // Meeting other layers now: look for pairs again (those that may no longer meet
+    // stay candidates and end in the narrow phase).
+    const bool regroup = layerBit != s.layerBit || meets != s.meets;
+    s.layerBit = layerBit;
+    s.meets = meets;
 
     if (shape.isCircle) {
         b2Vec2 r{shape.radius, shape.radius};
@@ -252,12 +260,13 @@ void PhysicsWorld::refresh(uint32_t index) {
         return;
     }
     // Most steps a shape stays inside its fat box and the tree is left alone.
-    if (s.fat.Contains(s.box) && grown(s.box, kShrinkMargin).Contains(s.fat)) return;
-    bool alreadyMoved = tree_.WasMoved(s.proxy);
-    if (tree_.MoveProxy(s.proxy, grown(s.box, kFatMargin), toB2(moved))) {
-        s.fat = tree_.GetFatAABB(s.proxy);
-        if (!alreadyMoved) moved_.push_back(index);
+    const bool alreadyMoved = tree_.WasMoved(s.proxy);
+    bool proxyMoved = false;
+    if (!s.fat.Contains(s.box) || !grown(s.box, kShrinkMargin).Contains(s.fat)) {
+        proxyMoved = tree_.MoveProxy(s.proxy, grown(s.box, kFatMargin), toB2(moved));
+        if (proxyMoved) s.fat = tree_.GetFatAABB(s.proxy);
     }
+    if ((proxyMoved || regroup) && !alreadyMoved) moved_.push_back(index);
 }
 
 void PhysicsWorld::step() {

@@ -254,6 +254,32 @@ TEST(TriggerContactTest, LayerChangesCountFromTheNextStep) {
     EXPECT_EQ(log.take(), (Events{"a begin b"}));
 }
 
+// Layers that do not meet make no pairs at all; standing shapes must still find each
+// other once their layers meet, whichever way that comes about.
+TEST(TriggerContactTest, StandingShapesApartByLayerMeetOnceTheirLayersDo) {
+    const struct {
+        const char* what;
+        std::function<void(Engine&, Object&)> change;
+    } cases[] = {
+        {"the layers are told to meet", [](Engine& e, Object&) { e.physics().setLayersCollide(2, 1, true); }},
+        {"the object moves to a layer that meets", [](Engine&, Object& a) { a.layer = 3; }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TriggerLog log;
+        Engine engine;
+        engine.physics().setLayersCollide(1, 2, false);
+        Object* a = makeBall(engine, "a", {}, 0.5f, &log);
+        a->layer = 1;
+        makeBall(engine, "b", {0.5f, 0.f}, 0.5f)->layer = 2;
+        step(engine, 3);
+        EXPECT_TRUE(log.take().empty());
+        k.change(engine, *a);
+        step(engine);
+        EXPECT_EQ(log.take(), (Events{"a begin b"}));
+    }
+}
+
 TEST(TriggerContactTest, LayersOutsideTheRangeAreRefused) {
     Engine engine;
     EXPECT_THROW(engine.physics().setLayersCollide(0, 32, false), std::out_of_range);

@@ -1,0 +1,52 @@
+// Scripted touches and keys for runs without a player: a small text format read into
+// timed steps (InputScriptPlayer hands them to eng::Input as they fall due).
+//
+//   at 2.5 tap world 0 -3     # touch down at a world point 2.5 s in, up the next frame
+//   key escape                # the frame after
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+// A script that cannot be read: the message names the file, line and column.
+class InputScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class PointSpace : uint8_t { Screen, World };
+
+struct InputScriptStep {
+    enum class Kind : uint8_t { Down, Move, Up, Key, Wait };
+    // When it is due: at an absolute time or frame of the run, or a span after the step
+    // before it was applied.
+    enum class When : uint8_t { AtSeconds, AtFrame, AfterSeconds, AfterFrames };
+
+    Kind kind = Kind::Wait;
+    When when = When::AfterFrames;
+    double amount = 0.0;   // seconds or frames, as `when` says
+    Vec2 point;            // Down, Move; Up when `hasPoint`
+    PointSpace space = PointSpace::Screen;
+    bool hasPoint = false; // an Up without a point lifts where the finger is
+    Key key = Key::Escape;
+    int line = 0;          // where it was written
+};
+
+struct InputScript {
+    std::vector<InputScriptStep> steps;
+
+    // `source` names the text in error messages (usually its file).
+    static InputScript parse(std::string_view text, const std::string& source);
+    static InputScript load(const std::filesystem::path& file);
+};
+
+} // namespace eng

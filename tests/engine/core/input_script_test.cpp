@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/input_script.h"
+#include "engine/core/input_script_player.h"
+
+namespace eng {
+namespace {
+
+using Kind = InputScriptStep::Kind;
+using When = InputScriptStep::When;
+
+TEST(InputScriptTest, ReadsEveryCommandWithItsTiming) {
+    const InputScript script = InputScript::parse("# opening comment\n"
+                                                  "\n"
+                                                  "at 1.5 down world 0 -3.25   # first touch\n"
+                                                  "move screen 10 20\n"
+                                                  "up\n"
+                                                  "wait 0.25\n"
+                                                  "KEY Escape\n"
+                                                  "at 90f tap screen 1 2\r\n"
+                                                  "wait 4f\n",
+                                                  "s.txt");
+    struct Expected {
+        Kind kind;
+        When when;
+        double amount;
+        bool hasPoint;
+        PointSpace space;
+        Vec2 point;
+        int line;
+    };
+    const std::vector<Expected> expected = {
+        {Kind::Down, When::AtSeconds, 1.5, true, PointSpace::World, {0.f, -3.25f}, 3},
+        {Kind::Move, When::AfterFrames, 1.0, true, PointSpace::Screen, {10.f, 20.f}, 4},
+        {Kind::Up, When::AfterFrames, 1.0, false, PointSpace::Screen, {}, 5},
+        {Kind::Wait, When::AfterSeconds, 0.25, false, PointSpace::Screen, {}, 6},
+        {Kind::Key, When::AfterFrames, 0.0, false, PointSpace::Screen, {}, 7}, // at the wait's end
+        {Kind::Down, When::AtFrame, 90.0, true, PointSpace::Screen, {1.f, 2.f}, 8},
+        {Kind::Up, When::AfterFrames, 1.0, true, PointSpace::Screen, {1.f, 2.f}, 8}, // the tap's lift
+        {Kind::Wait, When::AfterFrames, 4.0, false, PointSpace::Screen, {}, 9},
+    };
+    ASSERT_EQ(script.steps.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        const InputScriptStep& step = script.steps[i];
+        EXPECT_EQ(step.kind, expected[i].kind);
+        EXPECT_EQ(step.when, expected[i].when);
+        EXPECT_DOUBLE_EQ(step.amount, expected[i].amount);
+        EXPECT_EQ(step.hasPoint, expected[i].hasPoint);
+        EXPECT_EQ(step.line, expected[i].line);
+        if (step.hasPoint) {
+            EXPECT_EQ(step.space, expected[i].space);
+            EXPECT_EQ(step.point, expected[i].point);
+        }
+    }
+    EXPECT_EQ(script.steps[4].key, Key::Escape);
+}
+
+TEST(InputScriptTest, BrokenLinesAreReportedWithFileLineAndColumn) {
+    struct Case {
+        const char* text;
+        const char* where;   // file:line:column
+        const char* message; // part of the complaint
+    };
+    const Case cases[] = {
+        {"jump world 1 2", "t.txt:1:1", "unknown command 'jump'"},
+        {"down\n", "t.txt:1:5", "expected 'world' or 'screen' at the end of the line"},
+        {"tap\tplanet 1 2", "t.txt:1:5", "expected 'world' or 'screen', found 'planet'"},
+        {"# fine\ndown world 1 x", "t.txt:2:14", "expected a y coordinate, found 'x'"},
+        {"at soon tap world 1 2", "t.txt:1:4", "expected a time"},
+        {"at -1 key escape", "t.txt:1:4", "found '-1'"},
+        {"at 2.5f key escape", "t.txt:1:4", "found '2.5f'"},
+        {"at 2 key escape\nat 1 key escape", "t.txt:2:4", "before the time of an earlier line"},
+        {"key home", "t.txt:1:5", "unknown key 'home'"},
+        {"at 1 wait 2", "t.txt:1:6", "'wait' takes no 'at' time"},
+        {"wait", "t.txt:1:5", "how long to wait"},
+        {"up screen 1 2 3", "t.txt:1:15", "unexpected '3'"},
+        {"at 1", "t.txt:1:5", "expected a command after the time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            InputScript::parse(c.text, "t.txt");
+            ADD_FAILURE() << "parsed";
+        } catch (const InputScriptError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(std::string(c.where) + ": ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(InputScriptTest, AMissingFileIsNamed) {
+    try {
+        InputScript::load("/nonexistent/touches.txt");
+        ADD_FAILURE() << "loaded";
+    } catch (const InputScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/touches.txt"), std::string::npos);
+    }
+}
+
+// What the game sees, frame by frame, from a script played into a real Input on 1/60 s frames.
+struct Seen {
+    uint64_t frame;
+    std::string what;
+    Vec2 at;
+};
+
+std::vector<Seen> play(const std::string& text, int frames) {
+    // World points land on the screen at ten pixels per unit.
+    InputScriptPlayer player(InputScript::parse(text, "p.txt"), [](Vec2 world) { return world * 10.f; });
+    Input input;
+    std::vector<Seen> seen;
+    for (int f = 1; f <= frames; ++f) {
+        const uint64_t frame = uint64_t(f);
+        player.queueDue(input, frame, double(f) / 60.0);
+        input.beginFrame();
+        if (input.touchBegan()) seen.push_back({frame, "began", input.touchPosition()});
+        if (input.touchEnded()) seen.push_back({frame, "ended", input.touchPosition()});
+        if (input.keyDown(Key::Backspace)) seen.push_back({frame, "back", {}});
+    }
+    EXPECT_TRUE(player.finished());
+    return seen;
+}
+
+TEST(InputScriptTest, StepsReachTheInputOnTheFrameTheyAreDue) {
+    const std::vector<Seen> seen = play("at 0.5 tap world 1 2\n" // frame 30 ends at 0.5 s
+                                        "wait 0.1\n"              // 6 frames after the lift
+                                        "key backspace\n"
+                                        "at 40f down screen 5 6\n"
+                                        "up screen 7 8\n"         // the frame after
+                                        "at 0.6 key backspace\n", // already past by then: at once
+                                        60);
+    const std::vector<Seen> expected = {
+        {30, "began", {10.f, 20.f}}, {31, "ended", {10.f, 20.f}}, {37, "back", {}},
+        {40, "began", {5.f, 6.f}},   {41, "ended", {7.f, 8.f}},   {41, "back", {}},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].frame, expected[i].frame);
+        EXPECT_EQ(seen[i].what, expected[i].what);
+        EXPECT_EQ(seen[i].at, expected[i].at);
+    }
+}
+
+TEST(InputScriptTest, AnUpWithoutPointLiftsWhereTheFingerIs) {
+    const std::vector<Seen> seen = play("down screen 3 4\nmove world 1 1\nup\n", 5);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].frame, 3u);
+    EXPECT_EQ(seen[1].at, (Vec2{10.f, 10.f}));
+}
+
+} // namespace
+} // namespace eng
