@@ -10,12 +10,16 @@ struct AppOptions {
     bool headless = false;
     std::string scene;        // start here instead of the game's start scene
     int frames = 0;           // headless: frames to run (0: until the scene ends it)
+    double seconds = 0.0;     // headless: simulated seconds to run at most (when frames is 0)
     uint64_t seed = 1;
     std::string dataDir;      // player data; default $XDG_DATA_HOME/marble-journey
     std::string assetsDir;    // override the asset root
     bool resetSave = false;   // move a damaged save aside and start a fresh player
     std::string screenshot;   // render frame `frames` (default 1) offscreen and write it here as PNG
     bool fullscreen = false;  // start the window fullscreen (F11 toggles)
+    std::string script;       // headless: touches and keys to play (see README, Options)
+    bool autoplay = false;    // headless: the bot plays the level
+    std::string dump;         // headless: write the level report here instead of stdout
 };
 
 } // namespace app

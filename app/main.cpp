@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/app_options.h"
+#include "app/headless_run.h"
 #include "game/scenes/gallery_scene.h"
 #include "game/scenes/level_scene.h"
 #include "app/sandbox_scene.h"
@@ -17,11 +19,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl/mixer_audio_backend.h"
 #include "engine/core/engine.h"
-#include "engine/core/headless_runner.h"
 #include "engine/device/crash_reports.h"
 #include "engine/store/data_folder.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_error.h"
+#include "game/automation/autoplay_bot.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Marble Journey: roll, match and clear chains of marbles."};
     cli.add_flag("--headless", options.headless, "run without a window, on a fixed frame time");
     cli.add_option("--scene", options.scene, "scene to start in, e.g. \"Level 3\"");
-    cli.add_option("--frames", options.frames, "frames to run (headless default 60; windowed: until closed)");
+    cli.add_option("--frames", options.frames, "frames to run (headless default 60, or 10 minutes of play with --script/--autoplay; windowed: until closed)");
     cli.add_option("--seed", options.seed, "seed of the game's random numbers");
     cli.add_option("--data-dir", options.dataDir, "folder of the player's data");
     cli.add_option("--assets", options.assetsDir, "folder of the game's assets");
@@ -61,7 +63,15 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot,
                    "render frame --frames (default 1) offscreen and write it to this PNG file");
     cli.add_flag("--fullscreen", options.fullscreen, "start the window fullscreen (F11 toggles)");
+    cli.add_option("--seconds", options.seconds, "headless: simulated seconds to run at most (when --frames is not given)");
+    cli.add_option("--script", options.script, "headless: play the touches and keys of this script file");
+    cli.add_flag("--autoplay", options.autoplay, "headless: the bot plays the level");
+    cli.add_option("--dump", options.dump, "headless: write the level report (JSON) to this file, not stdout");
     CLI11_PARSE(cli, argc, argv);
+    if (!options.headless && (!options.script.empty() || options.autoplay || !options.dump.empty())) {
+        std::fprintf(stderr, "--script, --autoplay and --dump run without a window: add --headless.\n");
+        return 2;
+    }
 
     std::filesystem::path dataDir =
         options.dataDir.empty() ? eng::defaultDataFolder(kGameFolder) : std::filesystem::path(options.dataDir);
@@ -100,6 +110,12 @@ int main(int argc, char** argv) {
         shot.file = options.screenshot;
         shot.frame = options.frames > 0 ? options.frames : 1;
         shot.seed = options.seed;
+        // With the bot the picture shows a level in play.
+        std::optional<game::AutoplayBot> bot;
+        if (options.autoplay) {
+            bot.emplace(engine);
+            shot.beforeFrame = [&bot] { bot->beforeFrame(); };
+        }
         return app::runScreenshot(engine, shot);
     }
     if (!options.headless) {
@@ -115,9 +131,5 @@ int main(int argc, char** argv) {
         windowed.frames = options.frames;
         return app::runWindowed(engine, windowed);
     }
-    eng::HeadlessRunner runner(engine, options.seed);
-    runner.runFrames(options.frames > 0 ? options.frames : 60);
-    std::printf("ran %llu frames, %llu physics steps\n", static_cast<unsigned long long>(engine.time().frameCount),
-                static_cast<unsigned long long>(engine.time().physicsStepCount));
-    return 0;
+    return app::runHeadless(engine, options);
 }

@@ -21,10 +21,12 @@ int runScreenshot(eng::Engine& engine, const ScreenshotOptions& options) {
         eng::SdlBackend backend(window.sdl(), true);
         eng::Renderer renderer(engine, backend);
         eng::HeadlessRunner runner(engine, options.seed);
-        int frames = std::max(options.frame, 1);
-        runner.runFrames(frames - 1);
-        backend.captureNextFrame();
-        runner.runFrames(1);
+        const int frames = std::max(options.frame, 1);
+        for (int i = 0; i < frames; ++i) {
+            if (options.beforeFrame) options.beforeFrame();
+            if (i == frames - 1) backend.captureNextFrame();
+            runner.runFrames(1);
+        }
         backend.saveCapture(options.file);
         std::printf("wrote frame %d (%dx%d) to %s\n", frames, backend.outputWidth(), backend.outputHeight(),
                     options.file.c_str());

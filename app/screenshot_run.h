@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/engine.h"
 
@@ -14,6 +15,7 @@ struct ScreenshotOptions {
     int width = 750;   // pixels of the offscreen screen
     int height = 1334;
     uint64_t seed = 1;
+    std::function<void()> beforeFrame; // e.g. the bot queueing its touches; may be empty
 };
 
 // Returns the process exit code; problems are written to stderr.

@@ -1,9 +1,12 @@
-// One physics step of a chain (the generator's and the mover's pass) against a bare loop
-// that interpolates the same positions on the same samples (each moving ball's new point
-// and its look-ahead point), and against the balls' own steps without the chain: the
-// ratios are what the chain costs over the bare path work, and what its bookkeeping adds
-// to its balls. Chains of 100, 1,000 and 10,000 balls in the push phase, touching
-// throughout or with 10 gaps near the head (so nearly all balls still move).
+// One physics step of a level's chain against a bare loop that interpolates the same
+// positions on the same samples (each moving ball's new point and its look-ahead point).
+// The chain's step is the level's: one engine step, in which the physics world follows
+// the moved ball colliders (beside the level's shooting area, which lies over them all)
+// and the chain's generator and mover run. Per-frame work (the shadows following, the
+// drawing) is not part of a step. Beside them, the balls' own steps without the chain or
+// the physics. Chains of 100, 1,000 and 10,000 balls built like the level's (rolling
+// frames, gloss, shadow, collider) in the push phase, touching throughout or with 10 gaps
+// near the head (so nearly all balls still move).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,11 +16,16 @@
 #include "bench/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/circle_collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/chain/ball_control.h"
+#include "game/chain/ball_sprite_renderer.h"
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/scenes/ball_art.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 
@@ -26,7 +34,8 @@ namespace {
 using namespace game;
 
 constexpr float kInterval = 0.1f;
-constexpr float kSpacing = MainStart::kBallDistance / kInterval; // samples between touching balls
+constexpr float kDiameter = MainStart::kBallDistance;
+constexpr float kSpacing = kDiameter / kInterval; // samples between touching balls
 constexpr float kGap = 20.f;        // extra samples at each gap
 constexpr float kSpeed = 0.2f;      // the push speed, samples per step
 constexpr int kResetEvery = 50;     // steps before a gap would close: put the chain back
@@ -53,6 +62,14 @@ Layout layout(int balls, int gaps) {
     return l;
 }
 
+// A gentle wave, so facing and interpolation see a real bend.
+std::vector<eng::Vec3> samplesFor(const Layout& shape) {
+    std::vector<eng::Vec3> samples;
+    const int count = static_cast<int>(shape.positions.front()) + 20 * kResetEvery;
+    for (int i = 0; i < count; ++i) samples.push_back({float(i) * kInterval, 2.f * std::sin(float(i) * 0.002f), 0.f});
+    return samples;
+}
+
 struct Rig {
     eng::Engine engine;
     CurveCreator* track = nullptr;
@@ -63,11 +80,7 @@ struct Rig {
         eng::Object* trackObject = engine.createObject("Track");
         track = trackObject->addComponent<CurveCreator>();
         track->interval = kInterval;
-        const int samples = static_cast<int>(shape.positions.front()) + 20 * kResetEvery;
-        for (int i = 0; i < samples; ++i) {
-            // A gentle wave, so facing and interpolation see a real bend.
-            track->SetOfPoints.push_back({float(i) * kInterval, 2.f * std::sin(float(i) * 0.002f), 0.f});
-        }
+        track->SetOfPoints = samplesFor(shape);
         eng::Object* camera = engine.createObject("Main Camera");
         auto* turret = camera->addComponent<ControlOfPl>();
         line = camera->addComponent<MainStart>();
@@ -81,59 +94,91 @@ struct Rig {
         line->BaseSpeed = line->saveBaseSpeed = line->starPushSpeed = kSpeed;
         track->SendTo = line;
 
-        std::vector<eng::Sprite> frames(16);
+        // The level's ball: rolling frames of its colour, gloss, collider, shadow child.
+        const auto frames = BallArt::spritesData(kDiameter);
+        const eng::Sprite gloss = BallArt::gloss(kDiameter);
+        const eng::Sprite shadow = BallArt::shadow(kDiameter);
+        const float convert = BallArt::convertSpeed(kDiameter, kInterval);
         for (size_t i = 0; i < shape.positions.size(); ++i) {
+            const auto& colour = frames->ballSpritesList[i / 3 % frames->ballSpritesList.size()].imgBall;
             eng::Object* o = engine.createObject("ball");
-            o->addComponent<eng::SpriteRenderer>()->sortingOrder = 300 + int(i);
+            auto* renderer = o->addComponent<BallSpriteRenderer>();
+            renderer->sprite = colour.front();
+            renderer->gloss = gloss;
+            renderer->sortingOrder = 300 + int(i);
             auto* body = o->addComponent<BallControl>();
             body->ccObject = track;
             body->msScript = line;
-            body->SetOfS_Balls = frames;
-            body->convertSpeed = 1.5f;
-            eng::Object* shadow = engine.createObject("shadow", o);
-            shadow->addComponent<eng::SpriteRenderer>()->sortingOrder = -1;
+            body->SetOfS_Balls = colour;
+            body->convertSpeed = convert;
+            o->addComponent<eng::CircleCollider>()->radius = 0.5f * kDiameter;
+            o->layer = MainStart::kChainLayer;
+            eng::Object* shade = engine.createObject("shadow", o);
+            auto* shadowRenderer = shade->addComponent<eng::SpriteRenderer>(shadow);
+            shadowRenderer->sortingOrder = -1;
+            shadowRenderer->upright = true;
             line->GeneratedBalls.push_back(body);
         }
-        engine.runFrame(1.0 / 60.0); // every body starts and finds its shadow
+        // The level's shooting area lies over every ball; a started chain keeps its
+        // balls from meeting it and each other.
+        eng::Object* area = engine.createObject("Shot Area");
+        area->layer = turret->ShotInputLayer;
+        const eng::Vec3 far = track->SetOfPoints.back();
+        area->localPosition = far * 0.5f;
+        area->addComponent<eng::BoxCollider>()->size = {far.x + 20.f, 20.f};
+        line->separateChainLayer();
         reset();
+        engine.runFrame(eng::Time::kPhysicsStep); // bodies start and find their shadows; colliders join
     }
 
+    // Back to the layout, every ball placed on its sample.
     void reset() {
         for (size_t i = 0; i < shape.positions.size(); ++i) {
             BallControl& b = *line->GeneratedBalls[i];
             b.c = static_cast<int>(shape.positions[i]);
             b.t = shape.positions[i] - float(b.c);
+            b.LocalUpdate(0.01f);
         }
         line->IndexStop = shape.indexStop;
         line->BaseSpeed = kSpeed;
     }
 };
 
+void reportPerBall(benchmark::State& state, int moving) {
+    state.counters["moving"] = double(moving);
+    state.counters["ns/ball"] = benchmark::Counter(double(moving) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_ChainStep(benchmark::State& state) {
     GameHUDControl::resetStatics();
     Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    rig.line->generateLineRoutine = rig.line->startRoutine(rig.line->GenerateLine());
+    rig.line->onlineSendRoutine = rig.line->startRoutine(rig.line->OnlineSend());
+    // One round untimed: the physics world's lists have grown to what a step needs.
+    for (int i = 0; i < kResetEvery; ++i) rig.engine.runFrame(eng::Time::kPhysicsStep);
+    rig.reset();
+    rig.engine.runFrame(eng::Time::kPhysicsStep);
     long allocations = 0;
     int sinceReset = 0;
     for (auto _ : state) {
         long before = bench::allocations.load(std::memory_order_relaxed);
-        rig.line->generateStep();
-        rig.line->onlineStep();
+        rig.engine.runFrame(eng::Time::kPhysicsStep);
         allocations += bench::allocations.load(std::memory_order_relaxed) - before;
         if (++sinceReset == kResetEvery) {
             state.PauseTiming();
             rig.reset();
+            rig.engine.runFrame(eng::Time::kPhysicsStep); // the physics world takes in the jump back
             sinceReset = 0;
             state.ResumeTiming();
         }
     }
-    state.counters["moving"] = double(rig.shape.moving);
-    state.counters["ns/ball"] = benchmark::Counter(double(rig.shape.moving) * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportPerBall(state, rig.shape.moving);
     state.counters["allocs/step"] = double(allocations) / double(state.iterations());
 }
 
-// The same balls moved one by one through their bodies, without the chain around them:
-// what the chain adds on top of its balls' own steps.
+// The same balls moved one by one through their bodies, without the chain around them
+// and without the physics world: what the balls' own steps cost.
 void BM_BallBodiesOnly(benchmark::State& state) {
     GameHUDControl::resetStatics();
     Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -149,17 +194,13 @@ void BM_BallBodiesOnly(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["moving"] = double(rig.shape.moving);
-    state.counters["ns/ball"] = benchmark::Counter(double(rig.shape.moving) * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportPerBall(state, rig.shape.moving);
 }
 
 // The same balls' path positions and look-ahead points, from plain arrays.
 void BM_BareInterpolation(benchmark::State& state) {
     const Layout shape = layout(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    std::vector<eng::Vec3> samples;
-    const int count = static_cast<int>(shape.positions.front()) + 20 * kResetEvery;
-    for (int i = 0; i < count; ++i) samples.push_back({float(i) * kInterval, 2.f * std::sin(float(i) * 0.002f), 0.f});
+    const std::vector<eng::Vec3> samples = samplesFor(shape);
     const size_t first = size_t(shape.indexStop + 1);
     std::vector<int> c(shape.positions.size());
     std::vector<float> t(shape.positions.size());
@@ -202,9 +243,7 @@ void BM_BareInterpolation(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["moving"] = double(shape.moving);
-    state.counters["ns/ball"] = benchmark::Counter(double(shape.moving) * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportPerBall(state, shape.moving);
 }
 
 void chainSizes(benchmark::internal::Benchmark* b) {

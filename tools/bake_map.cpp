@@ -1,7 +1,8 @@
 // bake_map: bakes the tracks of level maps. Each track's Bezier control points are baked
 // into samples `interval` apart with the game's own track code, and the samples, the
 // measured length and (when not placed by hand) the end hole are written back into the
-// map. Everything else in the file is kept as it is, in its order.
+// map. Everything else in the file (turret base, base spots, zones) is kept as it is, in
+// its order, and the result is checked the way the game reads it before it is written.
 //
 //   bake_map assets/levels/map_1.json assets/levels/map_2.json    # in place
 //   bake_map --out /tmp/maps assets/levels/*.json
@@ -158,8 +159,9 @@ void bakeFile(const fs::path& in, const fs::path& out) {
     std::ostringstream baked;
     write(baked, doc, 0);
     baked << "\n";
-    // Check the result the way the game will read it before replacing anything.
-    game::TrackMapFile::parse(baked.str(), out.string());
+    // Check the result the way the game will read it before replacing anything; what is
+    // wrong is named against the file that was edited.
+    game::TrackMapFile::parse(baked.str(), in.string());
 
     fs::path temp = out;
     temp += ".tmp";

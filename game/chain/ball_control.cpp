@@ -12,13 +12,16 @@ namespace game {
 
 namespace {
 
-// atan2 in degrees to within 0.001 degree: every chain ball turns every step, and the
-// library call costs as much as the rest of the step together.
+// atan2 in degrees to within 0.001 degree (a polynomial good to 1.2e-5 radians): every
+// chain ball turns every step, and the library call costs as much as the rest of the
+// step together. Its terms are summed in pairs side by side, so the ball's next steps
+// wait less for it.
 float directionDegrees(float y, float x) {
     const float ax = std::fabs(x), ay = std::fabs(y);
     const float a = std::min(ax, ay) / std::max(ax, ay);
     const float s = a * a;
-    float r = ((-0.0464964749f * s + 0.15931422f) * s - 0.327622764f) * s * a + a;
+    const float s2 = s * s;
+    float r = a * ((0.9998660f - 0.3302995f * s) + s2 * ((0.1801410f - 0.0851330f * s) + 0.0208351f * s2));
     if (ay > ax) r = 0.5f * eng::kPi - r;
     if (x < 0.f) r = eng::kPi - r;
     if (y < 0.f) r = -r;

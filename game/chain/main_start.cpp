@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/chain/ball_color.h"
 #include "game/chain/ball_control.h"
@@ -109,12 +110,22 @@ void MainStart::onStarted() {
     }
     if (rest > 0.f) ConvertTo.y = rest;
 
+    separateChainLayer();
     GetOnce->CanThrow.z = 1.f;
     StartBalls = std::min(StartBalls, NumberOfBalls);
     if (SoundCenter* sounds = SoundCenter::find(engine())) {
         SoundCenter::playOnSlot(engine(), "SC 4", sounds->Start_of_game);
     }
     startRoutine(iStart());
+}
+
+void MainStart::separateChainLayer() {
+    eng::PhysicsWorld& physics = engine().physics();
+    physics.setLayersCollide(kChainLayer, kChainLayer, false);
+    if (const ControlOfPl* turret = GetOnce.get()) {
+        physics.setLayersCollide(kChainLayer, turret->ShotInputLayer, false);
+        physics.setLayersCollide(kChainLayer, turret->PlayerInputLayer, false);
+    }
 }
 
 void MainStart::onDestroyed() {
@@ -322,6 +333,7 @@ void MainStart::generateBall() {
     eng::Object* ball = engine().instantiate(*original, BaseBall->parent());
     ball->localPosition = {kGeneratedAtX, 0.f, 0.f};
     ball->name = std::string(BallState::ball);
+    ball->layer = kChainLayer;
     NewBall = ball;
     BallControl* body = ball->getComponent<BallControl>();
     if (!body) {

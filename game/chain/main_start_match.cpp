@@ -9,8 +9,11 @@
 #include "game/chain/ball_control.h"
 #include "game/chain/ball_state.h"
 #include "game/chain/curve_creator.h"
+#include "game/chain/effect_for_destroy_ball.h"
 #include "game/chain/main_start.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/shell/music_control.h"
+#include "game/shell/sound_center.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 
@@ -27,6 +30,14 @@ constexpr int kFarApartSamples = 5;        // moveBackAll: same colours this far
 
 bool hidden(const BallControl& ball) { return ball.object().name == BallState::ballOff; }
 
+// A shot's match plays the plain destruction sound; closings climb the combo scale,
+// which tops out at its eighth note.
+SoundName matchSound(int comboNum) {
+    if (comboNum <= 0) return SoundName::destroy_ball;
+    if (comboNum >= 8) return SoundName::comboDestroy_ball_8;
+    return static_cast<SoundName>(static_cast<int>(SoundName::destroy_ball) + comboNum);
+}
+
 } // namespace
 
 void MainStart::CreateDestroyBall(const BallControl& forball) {
@@ -34,6 +45,7 @@ void MainStart::CreateDestroyBall(const BallControl& forball) {
     eng::Object* original = hud ? hud->DestroyBall.get() : nullptr;
     if (!original || forball.object().isDestroying()) return;
     eng::Object* burst = engine().instantiate(*original, forball.object().position(), original->rotation());
+    if (auto* effect = burst->getComponent<EffectForDestroyBall>()) effect->colorIndex = forball.colorIndex;
     burst->setActive(true);
 }
 
@@ -76,6 +88,7 @@ void MainStart::FindOfColors(int index, bool thisCombo) {
     if (qualifies) {
         if (thisCombo) currComboNum += 1;
         else currComboNum = 0;
+        if (MusicControl* music = MusicControl::instance) music->playSound(matchSound(currComboNum));
         GameHUDControl* hud = GameHUDControl::instance;
         const int oneBall = hud ? hud->Score_OneBall : 0;
         const float combo = hud ? hud->Score_Combo : 0.f;
@@ -173,6 +186,7 @@ eng::Routine MainStart::CollisionInline(int B_from) {
     }
 
     // Impact: the whole chain recoils, the recoil fading out.
+    SoundCenter::play(engine(), "SC 2", &SoundCenter::Collision_in_line);
     GlobalNormalizeOfLine();
     IndexStop = FindStopIndex(0, 1.f, -0.01f, false);
     int m = mode_IndexStop;
@@ -218,6 +232,7 @@ eng::Routine MainStart::AddWinScore() {
             k += whole + 1;
             SaveFirstBall = k;
             const eng::Vec3 at = path->GetNewVector(*probe, k, 0, 0.01f, 0.f);
+            if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::end_scores);
             GameHUDControl* hud = GameHUDControl::instance;
             if (turret && hud) turret->AddScoreGlobal(hud->Score_OneBall, ControlOfPl::colorOfBall[pick(winRandom_)], at);
             co_await eng::nextPhysicsStep();

@@ -10,10 +10,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/chain/ball_control.h"
 #include "game/chain/ball_state.h"
+#include "game/chain/camera_shake_effect.h"
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
 #include "game/data/game_bean.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/shell/music_control.h"
+#include "game/shell/sound_center.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 
@@ -179,6 +182,7 @@ void ThrowBall::onTriggerBegin(eng::Collider& other) {
         if (hiddenBall) return;
         joinChainOf(*touched);
         removeHitBall(*touched);
+        if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::comboDestroy_ball_8);
         cop->SearchAvCollors();
     } else if (This_BombBall) {
         if (!hiddenBall) startRoutine(bombFisinh(touched));
@@ -197,6 +201,7 @@ void ThrowBall::insertOrdinary(BallControl& touched) {
 
     mainStart = line;
     createEff(touched.object().position());
+    SoundCenter::play(engine(), "SC 1", &SoundCenter::Ball_collision_with_line);
     if (BallControl* own = currentBc.get()) {
         own->ccObject = touched.ccObject;
         own->msScript = touched.msScript;
@@ -235,6 +240,7 @@ void ThrowBall::insertOrdinary(BallControl& touched) {
 
 void ThrowBall::hitWithDestroyBall(BallControl& touched) {
     once = true;
+    SoundCenter::play(engine(), "SC 7", &SoundCenter::Bonus_Set_of_destroyBall);
     createEffDestroy();
     joinChainOf(touched);
     MainStart* line = mainStart.get();
@@ -261,6 +267,7 @@ void ThrowBall::hitWithDestroyBall(BallControl& touched) {
 
 void ThrowBall::hitWithDestroyColor(BallControl& touched) {
     once = true;
+    SoundCenter::play(engine(), "SC 8", &SoundCenter::Bonus_Destroy_color);
     joinChainOf(touched);
     MainStart* line = mainStart.get();
     if (!line) return;
@@ -288,6 +295,7 @@ void ThrowBall::hitWithDestroyColor(BallControl& touched) {
 }
 
 eng::Routine ThrowBall::bombFisinh(eng::Ref<BallControl> other) {
+    if (CameraShakeEffect* shaker = CameraShakeEffect::instance) shaker->Trigger();
     if (auto* collider = object().getComponent<eng::CircleCollider>()) collider->radius = kBombRadius;
     BallControl* touched = other.get();
     if (touched && touched->msScript && indexIn(*touched->msScript, *touched) >= 0) {
@@ -297,6 +305,7 @@ eng::Routine ThrowBall::bombFisinh(eng::Ref<BallControl> other) {
         if (ControlOfPl* cop = turret()) cop->SearchAvCollors();
         if (!isCreateBombEff) {
             isCreateBombEff = true;
+            SoundCenter::play(engine(), "SC 8", &SoundCenter::Skill_fanwei_baozha);
             createEff(at);
         }
     }
@@ -383,6 +392,7 @@ eng::Routine ThrowBall::GoInLine(int sortOrder, bool isMoveBack) {
     }
     if (BallControl* touched = otherBallControl.get()) own->bridgeState = touched->bridgeState;
     object().name = std::string(BallState::ball);
+    object().layer = MainStart::kChainLayer; // from here on it meets what chain balls meet
     offTail();
 
     int size = static_cast<int>(line->GeneratedBalls.size());

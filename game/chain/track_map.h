@@ -1,6 +1,6 @@
 // A level's map as baked by tools/bake_map: one or two tracks (control points, sample
 // spacing, baked samples, end hole), where the turret stands and the spots it can move
-// to, and the background. Trigger zones are carried in the file for the zone code.
+// to, the background, and the trigger zones along the tracks with the art they carry.
 #pragma once
 
 #include <string>
@@ -17,12 +17,46 @@ struct TrackMapTrack {
     eng::Vec2 hole;                        // the end hole; the last sample unless placed
 };
 
+// A zone's outline in world units: a box turned by `angle` degrees about its centre, a
+// circle, or a convex polygon of 3 to 8 corners.
+struct ZoneShape {
+    enum class Kind { Box, Circle, Polygon };
+    Kind kind = Kind::Box;
+    eng::Vec2 centre;              // box and circle
+    eng::Vec2 size{1.f, 1.f};      // box
+    float angle = 0.f;             // box, degrees counter-clockwise
+    float radius = 0.5f;           // circle
+    std::vector<eng::Vec2> points; // polygon
+};
+
+enum class ZoneKind {
+    ReadyUp,   // before a bridge the track runs over
+    ReadyDown, // before a bridge the track runs under
+    Bridge,    // the bridge itself
+    Hide,      // balls inside are out of play; with `destroy`, removed
+    Crossing,  // two tracks cross: one runs under, the other over
+    Boundary,  // just outside the screen: removes missed shots
+    End,       // at a track's end hole
+};
+
+struct TrackMapZone {
+    ZoneKind kind = ZoneKind::Hide;
+    ZoneShape shape;          // End zones: a circle of `shape.radius`; the level places it
+    bool destroy = false;     // Hide
+    int underTrack = -1;      // Crossing: index into tracks, -1 for none
+    int aboveTrack = -1;      // Crossing
+    int track = -1;           // End
+    std::string art;          // asset name drawn over the zone (bridges, covers), may be empty
+    eng::Vec2 artSize;        // world units the art spans, before the box's turn
+};
+
 struct TrackMap {
     std::string name;
     std::string background;            // asset name of the background art, may be empty
     std::vector<TrackMapTrack> tracks; // one or two
     eng::Vec2 turretBase;
     std::vector<eng::Vec2> baseSpots;  // where the turret can jump to
+    std::vector<TrackMapZone> zones;
 };
 
 } // namespace game

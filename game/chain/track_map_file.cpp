@@ -1,11 +1,16 @@
 #include "game/chain/track_map_file.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_error.h"
+#include "engine/physics/polygon_collider.h"
 
 namespace game {
 
@@ -65,6 +70,133 @@ TrackMapTrack readTrack(const json& value, const std::string& source, int number
     return track;
 }
 
+constexpr std::array<std::pair<const char*, ZoneKind>, 7> kZoneKinds{{
+    {"readyUp", ZoneKind::ReadyUp},
+    {"readyDown", ZoneKind::ReadyDown},
+    {"bridge", ZoneKind::Bridge},
+    {"hide", ZoneKind::Hide},
+    {"crossing", ZoneKind::Crossing},
+    {"boundary", ZoneKind::Boundary},
+    {"end", ZoneKind::End},
+}};
+
+std::string kindList() {
+    std::string out;
+    for (const auto& [name, kind] : kZoneKinds) out += std::string(out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+float readNumber(const json& owner, const char* key, const std::string& source, const std::string& where) {
+    auto it = owner.find(key);
+    if (it == owner.end() || !it->is_number()) fail(source, where + " has no number \"" + key + "\"");
+    return it->get<float>();
+}
+
+eng::Vec2 readSize(const json& owner, const std::string& source, const std::string& where) {
+    auto it = owner.find("size");
+    if (it == owner.end()) fail(source, where + " has no \"size\"");
+    const eng::Vec2 size = readPoint(*it, source, where + ": size").xy();
+    if (!(size.x > 0.f && size.y > 0.f)) fail(source, where + ": size must be above 0 both ways");
+    return size;
+}
+
+// The one shape a zone names: "box", "circle" or "polygon".
+ZoneShape readShape(const json& zone, const std::string& source, const std::string& where) {
+    const int given = int(zone.contains("box")) + int(zone.contains("circle")) + int(zone.contains("polygon"));
+    if (given != 1) fail(source, where + " needs exactly one shape: \"box\", \"circle\" or \"polygon\"");
+    ZoneShape shape;
+    if (auto box = zone.find("box"); box != zone.end()) {
+        const std::string what = where + ": box";
+        if (!box->is_object()) fail(source, what + " is not an object");
+        shape.kind = ZoneShape::Kind::Box;
+        auto centre = box->find("centre");
+        if (centre == box->end()) fail(source, what + " has no \"centre\"");
+        shape.centre = readPoint(*centre, source, what + ": centre").xy();
+        shape.size = readSize(*box, source, what);
+        if (box->contains("angle")) shape.angle = readNumber(*box, "angle", source, what);
+    } else if (auto circle = zone.find("circle"); circle != zone.end()) {
+        const std::string what = where + ": circle";
+        if (!circle->is_object()) fail(source, what + " is not an object");
+        shape.kind = ZoneShape::Kind::Circle;
+        auto centre = circle->find("centre");
+        if (centre == circle->end()) fail(source, what + " has no \"centre\"");
+        shape.centre = readPoint(*centre, source, what + ": centre").xy();
+        shape.radius = readNumber(*circle, "radius", source, what);
+        if (!(shape.radius > 0.f)) fail(source, what + ": radius must be above 0");
+    } else {
+        shape.kind = ZoneShape::Kind::Polygon;
+        for (const eng::Vec3& p : readPoints(zone, "polygon", source, where)) shape.points.push_back(p.xy());
+        try {
+            eng::PolygonCollider().setPoints(shape.points);
+        } catch (const std::invalid_argument& e) {
+            fail(source, where + ": " + e.what());
+        }
+        for (const eng::Vec2& p : shape.points) shape.centre = shape.centre + p / float(shape.points.size());
+    }
+    return shape;
+}
+
+// A track named by its number (1 for the first), as errors name tracks.
+int readTrackNumber(const json& zone, const char* key, int trackCount, const std::string& source,
+                    const std::string& where) {
+    auto it = zone.find(key);
+    if (it == zone.end()) return -1;
+    if (!it->is_number_integer() || it->get<int>() < 1 || it->get<int>() > trackCount) {
+        fail(source, where + ": \"" + key + "\" must name a track of this map, 1 to " + std::to_string(trackCount));
+    }
+    return it->get<int>() - 1;
+}
+
+TrackMapZone readZone(const json& value, int trackCount, const std::string& source, int number) {
+    std::string where = "zone " + std::to_string(number);
+    if (!value.is_object()) fail(source, where + " is not an object");
+    auto kindName = value.find("kind");
+    if (kindName == value.end() || !kindName->is_string()) {
+        fail(source, where + " has no \"kind\" (one of " + kindList() + ")");
+    }
+    const std::string name = kindName->get<std::string>();
+    auto known = std::find_if(kZoneKinds.begin(), kZoneKinds.end(), [&](const auto& k) { return name == k.first; });
+    if (known == kZoneKinds.end()) fail(source, where + ": kind \"" + name + "\" is none of " + kindList());
+    where += " (" + name + ")";
+
+    TrackMapZone zone;
+    zone.kind = known->second;
+    if (zone.kind == ZoneKind::End) {
+        zone.track = readTrackNumber(value, "track", trackCount, source, where);
+        if (zone.track < 0) fail(source, where + " has no \"track\" whose hole it sits at");
+        zone.shape.kind = ZoneShape::Kind::Circle;
+        zone.shape.radius = readNumber(value, "radius", source, where);
+        if (!(zone.shape.radius > 0.f)) fail(source, where + ": radius must be above 0");
+    } else {
+        zone.shape = readShape(value, source, where);
+    }
+    if (zone.kind == ZoneKind::Hide) {
+        auto destroy = value.find("destroy");
+        if (destroy != value.end() && !destroy->is_boolean()) {
+            fail(source, where + ": \"destroy\" is not true or false");
+        }
+        zone.destroy = destroy != value.end() && destroy->get<bool>();
+    }
+    if (zone.kind == ZoneKind::Crossing) {
+        zone.underTrack = readTrackNumber(value, "under", trackCount, source, where);
+        zone.aboveTrack = readTrackNumber(value, "above", trackCount, source, where);
+        if (zone.underTrack < 0 && zone.aboveTrack < 0) {
+            fail(source, where + " names neither the track \"under\" nor the one \"above\"");
+        }
+        if (zone.underTrack == zone.aboveTrack) fail(source, where + ": one track cannot run under and over itself");
+    }
+    if (auto art = value.find("art"); art != value.end()) {
+        const std::string what = where + ": art";
+        auto sprite = art->is_object() ? art->find("sprite") : art->end();
+        if (!art->is_object() || sprite == art->end() || !sprite->is_string() || sprite->get<std::string>().empty()) {
+            fail(source, what + " needs a \"sprite\" (an asset name) and a \"size\"");
+        }
+        zone.art = sprite->get<std::string>();
+        zone.artSize = readSize(*art, source, what);
+    }
+    return zone;
+}
+
 } // namespace
 
 std::string TrackMapFile::assetName(std::string_view mapName) { return "levels/" + std::string(mapName); }
@@ -112,6 +244,14 @@ TrackMap TrackMapFile::parse(std::string_view text, const std::string& source) {
     if (base == doc.end()) fail(source, "has no \"turretBase\"");
     map.turretBase = readPoint(*base, source, "turretBase").xy();
     for (const eng::Vec3& p : readPoints(doc, "baseSpots", source, "map")) map.baseSpots.push_back(p.xy());
+
+    if (auto zones = doc.find("zones"); zones != doc.end()) {
+        if (!zones->is_array()) fail(source, "\"zones\" is not a list");
+        const int trackCount = static_cast<int>(map.tracks.size());
+        for (size_t i = 0; i < zones->size(); ++i) {
+            map.zones.push_back(readZone((*zones)[i], trackCount, source, int(i) + 1));
+        }
+    }
     return map;
 }
 

@@ -1,6 +1,7 @@
 // Reads baked maps ("levels/<name>" is <asset folder>/levels/<name>.json) and checks
-// that every track can be played: at least 4 control points in whole segments, a
-// spacing of at least 0.1 and baked samples.
+// that every track can be played (at least 4 control points in whole segments, a
+// spacing of at least 0.1, baked samples) and that every zone has a known kind, one
+// good shape and names tracks the map has.
 //
 //   TrackMap map = TrackMapFile::load("map_1");   // throws MapError naming the file
 #pragma once

@@ -1,9 +1,17 @@
 #include "game/level_ui/game_hud_control.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "game/chain/main_start.h"
+#include "engine/anim/skeleton_player.h"
+#include "engine/core/scene.h"
+#include "engine/ui/text.h"
 #include "game/data/game_bean.h"
+#include "game/shell/framework_init.h"
+#include "game/shell/music_control.h"
+#include "game/turret/level_number.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 
@@ -31,6 +39,26 @@ void GameHUDControl::visitRefs(eng::RefRemap& remap) {
     remap(b_closeRevive);
     remap(currentBonuseCenter);
     remap(DestroyBall);
+    remap(scoresText);
+    remap(ChuanTouBall);
+    remap(BombBall);
+    remap(MultiBall);
+    remap(t_scores);
+    remap(i_stars);
+    remap(p_win);
+    remap(view_win_infor);
+    remap(i_key);
+    remap(b_next);
+    remap(b_doubleAds);
+    remap(i_prop1);
+    remap(i_prop2);
+    remap(t_goldNum);
+    remap(winStars);
+    remap(p_lose);
+    remap(view_lose_infor);
+    remap(p_winEndless);
+    remap(i_keyEndless);
+    remap(t_goldEndlessNum);
 }
 
 void GameHUDControl::onCreated() { instance = this; }
@@ -38,7 +66,43 @@ void GameHUDControl::onCreated() { instance = this; }
 void GameHUDControl::onStarted() {
     if (eng::Object* camera = engine().find("Main Camera")) currentBonuseCenter = camera->getComponent<BonuseCenter>();
     isLose = false;
+    if (eng::Text* score = t_scores.get()) score->text = std::to_string(0);
+    if (MusicControl* music = MusicControl::instance) {
+        const int chapter = chapterIndex >= 1 && chapterIndex <= 6 ? chapterIndex : 0;
+        music->playMusic(static_cast<MusicName>(static_cast<int>(MusicName::bg_chapter1) + chapter));
+    }
+    const int number = object().scene() ? levelNumberOf(object().scene()->name()) : -1;
+    _currentLevelID = number < 0 ? -1 : number - 1;
+    if (FrameworkInit::isVideoShowMode) {
+        levelData.star1 = 100;
+        levelData.star2 = 200;
+        levelData.star3 = 300;
+    }
+    gameMode = levelData.gameMode;
+    for (const eng::Ref<eng::Object>& mark : i_stars) {
+        if (mark) mark->setActive(false);
+    }
+    setScores(0);
+    showEquippedTurretSkin();
     if (eng::CanvasGroup* raycaster = graphicRaycaster.get()) raycaster->blocksRaycasts = false;
+    for (eng::Object* panel : {p_moveBack.get(), p_win.get(), p_lose.get(), p_winEndless.get()}) {
+        if (panel) panel->setActive(false);
+    }
+}
+
+void GameHUDControl::showEquippedTurretSkin() {
+    eng::Object* base = engine().find("Player_base");
+    if (!base) return;
+    const auto& states = GameBean::skin_state_p;
+    const auto inUse = std::find(states.begin(), states.end(), 2);
+    const int index = inUse == states.end() ? 0 : static_cast<int>(inUse - states.begin());
+    // The turret body shares the base with the skins; only the skins take turns.
+    int skin = 0;
+    for (eng::Object* child : base->children()) {
+        if (!child->getComponent<eng::SkeletonPlayer>()) continue;
+        child->setActive(skin == index);
+        ++skin;
+    }
 }
 
 void GameHUDControl::onDestroyed() {
@@ -82,6 +146,19 @@ eng::Routine GameHUDControl::showReviveCloseButtonLater() {
 
 void GameHUDControl::showReviveCloseButton() {
     if (eng::Object* close = b_closeRevive.get()) close->setActive(true);
+}
+
+void GameHUDControl::click_revive(bool isAds) {
+    // Without the native services there is no video to watch and no gold price yet.
+    (void)isAds;
+    revive();
+}
+
+void GameHUDControl::revive() {
+    stopAllRoutines();
+    if (eng::Object* panel = p_moveBack.get()) panel->setActive(false);
+    endBackNum += 1;
+    forEachLine([](MainStart& line) { line.MoveEndBack(); });
 }
 
 void GameHUDControl::click_cancelMoveBack() {

@@ -4,12 +4,19 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/notice.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/canvas_group.h"
+#include "game/data/level_bean.h"
+#include "game/data/level_data.h"
+
+namespace eng {
+class Text;
+}
 
 namespace game {
 
@@ -41,10 +48,36 @@ public:
     eng::Ref<eng::Object> b_closeRevive; // its decline button
     eng::Ref<BonuseCenter> currentBonuseCenter; // the props of "Main Camera"
     eng::Ref<eng::Object> DestroyBall; // burst template played where a ball is destroyed
+    eng::Ref<eng::Object> scoresText;  // floating score template (a ScoreInBall)
+    // Special shot-ball templates the turret loads on a prop's request.
+    eng::Ref<eng::Object> ChuanTouBall; // penetrating ball
+    eng::Ref<eng::Object> BombBall;
+    eng::Ref<eng::Object> MultiBall;    // multicolour ball
     int Score_OneBall = 12;    // points per ball of a matched run
     int Score_Bonuse = 12;     // points per ball a special ball or prop removes
     float Score_Combo = 0.25f; // extra share of Score_OneBall per combo step
     int endBackNum = 0; // revives used in this level
+
+    // ---- score display ----
+    static inline int chapterIndex = 0; // chapter of the level in play; chooses the music
+    eng::Ref<eng::Text> t_scores;
+    std::vector<eng::Ref<eng::Object>> i_stars; // star marks, lit as they are reached
+    int currLevelStar = 0;
+    std::array<int, 5> winEndlessScores{2500, 5000, 7500, 10000, 12500};
+
+    // ---- level and results ----
+    LevelData levelData;      // the level record in play
+    int _currentLevelID = -1; // the scene's number minus 1
+    int _getProp1Index = 0, _getProp2Index = 0; // a boss win's two prop rewards
+    eng::Ref<eng::Object> p_win, view_win_infor, i_key, b_next, b_doubleAds, i_prop1, i_prop2;
+    eng::Ref<eng::Text> t_goldNum;
+    std::vector<eng::Ref<eng::Object>> winStars; // the win panel's stars, lit up to the stars reached
+    eng::Ref<eng::Object> p_lose, view_lose_infor;
+    eng::Ref<eng::Object> p_winEndless, i_keyEndless;
+    eng::Ref<eng::Text> t_goldEndlessNum;
+    int winEndlessScores_5 = 12500;
+    int winEndlessGold_1 = 5, winEndlessGold_2 = 15, winEndlessGold_3 = 30;
+    int winEndlessGold_more = 500, winEndlessGold_Add = 10, winEndlessGold_AddMax = 150;
 
     GameHUDControl() = default;
     GameHUDControl(const GameHUDControl&) = default;
@@ -55,17 +88,41 @@ public:
     void onDestroyed() override;
 
     void EnableGraphicRaycaster();
+    // The level score shown on the HUD.
+    void setScores(int score);
+
     void delegateStopAllCoroutunes();
     // A chain ball passed the end of its track while the level is in play.
     void showReborn();
     void showReviveCloseButton();
+    // The revive button; without the native services a video revive is granted at once.
+    void click_revive(bool isAds);
+    // Every line is pushed back from the hole and play goes on.
+    void revive();
     void click_cancelMoveBack();
+
+    // Results: record the outcome into the player state and open the result panel.
+    void showWin();
+    void showWinEndless();
+    void showLose();
+    // Result panel buttons: the level at currentLevelID (already the next one after a win).
+    void click_nextLevel();
+    void click_replay();
+    // The double reward after a watched video.
+    void getDoubleRewarde();
+    // The player's record of this chapter level, or null outside chapter play.
+    LevelBean* levelBean() const;
 
     // Holds every line at speed 0 while the level is paused.
     eng::Routine pauseBall();
 
 private:
     eng::Routine showReviveCloseButtonLater();
+    void loadLevel();
+    eng::Routine showLater(eng::Ref<eng::Object> details);
+    // Of the turret's skins under "Player_base", only the equipped one stays active.
+    void showEquippedTurretSkin();
+    int shownScore_ = 0; // the number the score text shows, while it counts up
     template <class F>
     void forEachLine(F&& f);
 };

@@ -173,4 +173,56 @@ eng::Sprite BallArt::endCap(float diameter) {
     return disc(tex, diameter);
 }
 
+eng::Sprite BallArt::glow(float size) {
+    auto tex = eng::Texture::blank(kPx, kPx, "effect glow");
+    uint32_t* pixels = tex->pixels();
+    const int pitch = tex->pitchPixels();
+    for (int py = 0; py < kPx; ++py) {
+        for (int px = 0; px < kPx; ++px) {
+            DiscPixel p = discPixel(px, py, kPx);
+            // A bright middle that dies away smoothly, with no visible edge.
+            const float falloff = 1.f - smoothstep(0.f, 1.f, p.d);
+            pixels[py * pitch + px] = argb(1.f, 1.f, 1.f, falloff);
+        }
+    }
+    tex->markChanged();
+    return disc(tex, size);
+}
+
+eng::Sprite BallArt::ring(float size) {
+    auto tex = eng::Texture::blank(kPx, kPx, "effect ring");
+    uint32_t* pixels = tex->pixels();
+    const int pitch = tex->pitchPixels();
+    for (int py = 0; py < kPx; ++py) {
+        for (int px = 0; px < kPx; ++px) {
+            DiscPixel p = discPixel(px, py, kPx);
+            // Sharp outside, a soft glow trailing inwards, as a wave front looks.
+            const float front = 1.f - smoothstep(0.86f, 0.97f, p.d);
+            const float inner = smoothstep(0.55f, 0.86f, p.d);
+            pixels[py * pitch + px] = argb(1.f, 1.f, 1.f, front * inner);
+        }
+    }
+    tex->markChanged();
+    return disc(tex, size);
+}
+
+eng::Sprite BallArt::spark(float size) {
+    auto tex = eng::Texture::blank(kPx, kPx, "effect spark");
+    uint32_t* pixels = tex->pixels();
+    const int pitch = tex->pitchPixels();
+    for (int py = 0; py < kPx; ++py) {
+        for (int px = 0; px < kPx; ++px) {
+            DiscPixel p = discPixel(px, py, kPx);
+            // Two thin crossed rays over a small bright core.
+            const float ax = std::fabs(p.x), ay = std::fabs(p.y);
+            const float rays = std::max((1.f - smoothstep(0.02f, 0.16f, ay)) * (1.f - ax),
+                                        (1.f - smoothstep(0.02f, 0.16f, ax)) * (1.f - ay));
+            const float core = 1.f - smoothstep(0.1f, 0.35f, p.d);
+            pixels[py * pitch + px] = argb(1.f, 1.f, 1.f, std::clamp(std::max(rays, core), 0.f, 1.f));
+        }
+    }
+    tex->markChanged();
+    return disc(tex, size);
+}
+
 } // namespace game

@@ -29,6 +29,11 @@ public:
     static eng::Sprite shadow(float diameter);
     static eng::Sprite endCap(float diameter);
 
+    // White effect pictures, tinted by the effects that draw them; `size` is across.
+    static eng::Sprite glow(float size);  // soft round light, brightest in the middle
+    static eng::Sprite ring(float size);  // thin soft-edged ring of a shock wave
+    static eng::Sprite spark(float size); // four-pointed glint
+
 private:
     static eng::Sprite disc(std::shared_ptr<eng::Texture> texture, float diameter);
 };

@@ -30,8 +30,14 @@
 #include "game/chain/road_shadow_creator.h"
 #include "game/chain/shadow_control.h"
 #include "game/chain/track_map_file.h"
+#include "game/data/game_bean.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/ball_art.h"
+#include "game/scenes/level_turret.h"
+#include "game/scenes/level_zones.h"
+#include "game/scenes/level_hud.h"
+#include "game/scenes/level_effects.h"
+#include "game/shell/audio_player.h"
 #include "game/shell/sound_center.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
@@ -52,7 +58,6 @@ constexpr int kRoadOrder = -100; // the road's group; its shadow's is one lower
 constexpr int kGlowOrder = -60;
 constexpr int kHoleOrder = -50;
 constexpr int kEffectOrder = 2000;
-constexpr int kTurretOrder = 250; // under the balls it holds
 
 constexpr float kScreenHeight = 14.f;  // world units the portrait camera shows
 constexpr float kHoleSize = 1.5f;      // world units across
@@ -124,56 +129,6 @@ Object* ballTemplate(Scene& scene, const std::string& name, eng::Sprite frame, c
     return ball;
 }
 
-// The turret at the bottom of the screen, its two slots, the held-ball template (body,
-// collider and shot component off until fired) and the shooting area over the screen.
-void buildTurret(Scene& scene, ControlOfPl& turret, Vec3 at, Object* heldBall) {
-    heldBall->getComponent<BallControl>()->setEnabled(false);
-    heldBall->getComponent<eng::CircleCollider>()->setEnabled(false);
-    heldBall->addComponent<ThrowBall>()->setEnabled(false);
-    turret.CurrentBall = heldBall;
-
-    const float diameter = MainStart::kBallDistance;
-    Object* player = spriteObject(scene, "Player", BallArt::endCap(2.2f * diameter), at, kTurretOrder);
-    player->layer = turret.PlayerInputLayer;
-    player->addComponent<eng::CircleCollider>()->radius = 1.1f * diameter;
-    Object* slot = scene.createObject("PivotOfNB", player);
-    slot->localPosition = {0.f, 0.9f * diameter, 0.f};
-    Object* slot2 = scene.createObject("PivotOfNB2", player);
-    slot2->localScale = {0.7f, 0.7f, 1.f};
-    turret.Player = player;
-    turret.PivotForNewBalls = slot;
-    turret.PivotForNewBalls2 = slot2;
-    scene.createObject("Will Create");
-
-    Object* area = scene.createObject("Shot Area");
-    area->layer = turret.ShotInputLayer;
-    area->addComponent<eng::BoxCollider>()->size = {2.f * kScreenHeight, 2.f * kScreenHeight};
-}
-
-// The burst where a ball is destroyed: one puff of sparks in the ball's colours.
-Object* destroyBurst(Scene& scene) {
-    Object* effect = scene.createObject("DestroyBall");
-    effect->setActive(false);
-    auto* emitter = effect->addComponent<eng::ParticleEmitter>();
-    emitter->destroyWhenDone = true;
-    eng::ParticleSettings& s = emitter->settings;
-    s.burstCount = 18;
-    s.maxParticles = 18;
-    s.radius = 0.15f;
-    s.lifetimeMin = 0.25f;
-    s.lifetimeMax = 0.5f;
-    s.speedMin = 1.5f;
-    s.speedMax = 3.5f;
-    s.spread = 360.f;
-    s.sizeMin = 0.12f;
-    s.sizeMax = 0.3f;
-    s.sizeOverLife = {{0.f, 1.f}, {1.f, 0.3f}};
-    s.colorOverLife = {{0.f, Color::rgb(0xfff6c0)}, {0.4f, Color::rgb(0xf5b21a)}, {1.f, Color::rgb(0xe0481a, 0.f)}};
-    s.space = eng::SimulationSpace::World;
-    emitter->sortingOrder = kEffectOrder;
-    return effect;
-}
-
 // Sparks that trail behind the effect as it runs along the track.
 Object* trailEffect(Scene& scene, const std::string& name, Color head, Color tail, float rate, float size) {
     Object* effect = scene.createObject(name);
@@ -210,23 +165,14 @@ std::shared_ptr<const eng::AudioClip> levelClip(eng::Engine& engine, const char*
 
 void buildSound(Scene& scene) {
     eng::Engine& engine = eng::Engine::current();
+    ensureAudioPlayer(engine);
     Object* centre = scene.createObject("Sound Center");
-    centre->addComponent<SoundCenter>()->Start_of_game = levelClip(engine, "level/Start_of_game");
+    auto* clips = centre->addComponent<SoundCenter>();
+    for (const SoundCenter::NamedClip& named : SoundCenter::clipFields) {
+        if (named.name == "Music") continue; // the level's music comes from the audio player
+        clips->*named.field = levelClip(engine, ("level/" + std::string(named.name)).c_str());
+    }
     for (int i = 0; i < 10; ++i) scene.createObject("SC " + std::to_string(i), centre)->addComponent<eng::AudioSource>();
-}
-
-// The level values a chain line takes from its level record.
-void applyLevel(MainStart& line, const LevelData& level, size_t trackIndex) {
-    line.NumberOfBalls = level.ballNum;
-    line.finishProgress = level.slowdownProgressPer;
-    line.continueSameBallPer.assign(level.continueSameBallPer.begin(), level.continueSameBallPer.end());
-    line.BaseSpeed = level.BaseSpeed;
-    line.starPushSpeed = level.starPushSpeed;
-    line.EndSpeed = level.EndSpeed;
-    line.StartBalls = level.StartBalls;
-    line.starProgress = level.starProgressPer;
-    line.StartSpeed = 2.f;
-    line.SetOfColorNum = trackIndex == 0 ? level.levelColorList1 : level.levelColorList2;
 }
 
 void buildBrokenLevel(Scene& scene, const std::string& message) {
@@ -280,6 +226,8 @@ void LevelScene::build(Scene& scene, int number, const eng::AssetRoot& maps) {
         return;
     }
     const LevelData* record = ControlOfPl::levelRecord(scene.name());
+    // A chapter level opened by name counts as the level chosen.
+    if (record && GameBean::selectGameMode == 0 && number >= 1) GameBean::currentLevelID = number - 1;
     buildFromMap(scene, map, record ? *record : fixedLevel(number, static_cast<int>(map.tracks.size())));
 }
 
@@ -309,21 +257,25 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
 
     Object* hudObject = scene.createObject("GameHUD");
     auto* hud = hudObject->addComponent<GameHUDControl>();
+    hud->levelData = level;
+    buildLevelHud(*hud);
     hud->BallEnd = endBall;
     hud->ps_start = trailEffect(scene, "PS Start", Color::rgb(0xfff2a0), Color::rgb(0xf59a12), 140.f, 0.3f);
     hud->ps_end = trailEffect(scene, "PS End", Color::rgb(0xff8a5a), Color::rgb(0xd81e12), 140.f, 0.28f);
-    hud->DestroyBall = destroyBurst(scene);
+    hud->DestroyBall = buildDestroyBurst(scene);
+    hud->scoresText = buildScoreText(scene);
 
     Object* cameraObject = scene.createObject("Main Camera");
     cameraObject->localPosition = {0.f, 0.f, -10.f};
     auto* camera = cameraObject->addComponent<eng::Camera>();
     camera->orthographicSize = 7.f;
     camera->background = Color::rgb(0x5a9e43);
+    addCameraShake(*cameraObject);
     auto* turret = cameraObject->addComponent<ControlOfPl>();
     turret->SimpleBall = simpleBall;
     turret->ballSpritesData = frames;
-    buildTurret(scene, *turret, {map.turretBase, 0.f},
-                ballTemplate(scene, "CurrentBall", frames->ballSpritesList[0].imgBall[0], gloss, shadow, convert, false));
+    turret->sceneLevel = level;
+    buildLevelTurret(scene, *turret, *hud, map);
 
     auto roadTexture = textures.get("art/road/paving");
     auto holeTexture = textures.get("art/level/portal_blue");
@@ -363,7 +315,7 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
         glow->setActive(false);
 
         auto* line = cameraObject->addComponent<MainStart>();
-        applyLevel(*line, level, i);
+        if (i == 1) turret->SetOfLinesCC2 = trackObject;
         line->LoseGlow = glow;
         turret->SetOfLines.push_back(line);
 
@@ -374,11 +326,15 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
         timeBall->msScript = line;
         line->TimeBall = timeBall;
 
-        // A root: the balls generated beside it are roots too, and cheap to move.
-        Object* baseBall = engine.instantiate(*simpleBall);
-        baseBall->name = suffixed("BaseBall", i);
-        line->BaseBall = baseBall;
+        // A root: the balls generated beside it are roots too, and cheap to move. The
+        // turret gives the second line a copy of it.
+        if (i == 0) {
+            Object* baseBall = engine.instantiate(*simpleBall);
+            baseBall->name = "BaseBall";
+            line->BaseBall = baseBall;
+        }
     }
+    LevelZones::build(scene, map, *turret);
     cameraObject->addComponent<BonuseCenter>();
 }
 

@@ -14,6 +14,10 @@ public:
     static inline bool isGoInline = false; // a shot ball is gliding into a chain
     bool Back_move = false;             // a time-back is running (or about to)
     float SaveSpeed = 0.f;              // chain speed a timed prop restores; 0 when none runs
+    // Special-ball requests the turret's next firing-slot ball takes.
+    bool Fire_ball = false;    // penetrating ball
+    bool Bomb_ball = false;
+    bool Buff_5_Multi = false; // multicolour ball
     eng::Ref<ControlOfPl> currentCop;   // the turret on the same object
 
     BonuseCenter() = default;

@@ -1,26 +1,76 @@
 #include "game/turret/control_of_pl.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <string>
 
+#include "engine/anim/skeleton_player.h"
+#include "engine/anim/tween_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
-#include "engine/physics/physics_world.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_registry.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "game/chain/ball_color.h"
+#include "game/chain/ball_control.h"
 #include "game/chain/ball_state.h"
+#include "game/chain/curve_creator.h"
+#include "game/chain/main_start.h"
+#include "game/chain/score_in_ball.h"
 #include "game/chain/throw_ball.h"
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
-
-#include "engine/core/object.h"
-#include "game/chain/ball_control.h"
-#include "game/chain/main_start.h"
+#include "game/shell/framework_init.h"
+#include "game/shell/music_control.h"
+#include "game/shell/sound_center.h"
+#include "game/turret/bonuse_center.h"
+#include "game/turret/level_number.h"
 
 namespace game {
+
+namespace {
+
+constexpr int kDemoBallCount = 34;
+constexpr int kDemoFiringColor = 3; // red
+constexpr float kStartSpeed = 2.f;
+constexpr float kPortraitCameraSize = 7.f;
+constexpr float kWideCameraSize = 5.f;
+constexpr float kWideQuotient = 1.78f;
+
+// Slot placement under the turret body: scale and position along its barrel (+x).
+struct SlotPlace {
+    float scale;
+    float x;
+};
+constexpr SlotPlace kFiringSlot{0.365f, 0.795f};
+constexpr SlotPlace kSecondSlot{0.3f, 0.145f};
+constexpr SlotPlace kThirdSlot{0.17f, -0.66f};
+
+void place(eng::Object* slot, SlotPlace at) {
+    if (!slot) return;
+    slot->localScale = {at.scale, at.scale, at.scale};
+    slot->localPosition = {at.x, 0.f, 0.f};
+    slot->localRotation = 0.f;
+}
+
+void setOrder(eng::Object& o, int order) {
+    if (auto* renderer = o.getComponent<eng::SpriteRenderer>()) renderer->sortingOrder = order;
+}
+
+void setShadowOrder(eng::Object& o, int order) {
+    if (eng::Object* shadow = o.findChild("shadow")) setOrder(*shadow, order);
+}
+
+bool contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+} // namespace
 
 const std::array<eng::Color, 7> ControlOfPl::colorOfBall = {{
     {0.05098f, 0.48235f, 0.92157f, 1.f}, // blue
@@ -34,162 +84,398 @@ const std::array<eng::Color, 7> ControlOfPl::colorOfBall = {{
 
 void ControlOfPl::visitRefs(eng::RefRemap& remap) {
     remap(SetOfLines);
-    remap(SimpleBall);
-    remap(LastBall);
+    remap(SetOfLinesCC2);
     remap(Player);
+    remap(SimpleBall);
+    remap(CurrentBall);
     remap(PivotForNewBalls);
     remap(PivotForNewBalls2);
-    remap(CurrentBall);
+    remap(PivotForNewBalls3);
+    remap(LastBall);
     remap(SaveComponent);
     remap(SaveComponent2);
+    remap(SaveComponent3);
+    remap(currentBc);
+    remap(mainCamera);
+    remap(spine_PlayerAnimation);
+}
+
+// ---- lifecycle ----
+
+void ControlOfPl::onCreated() { setUpLevel(); }
+
+void ControlOfPl::setUpLevel() {
+    const std::string_view sceneName =
+        object().scene() ? std::string_view(object().scene()->name()) : engine().scenes().activeSceneName();
+    if (sceneLevel) {
+        _levelData = *sceneLevel;
+    } else if (const LevelData* record = levelRecord(sceneName)) {
+        _levelData = *record;
+    }
+
+    MainStart* first = SetOfLines.empty() ? nullptr : SetOfLines[0].get();
+    MainStart* second = SetOfLines.size() > 1 ? SetOfLines[1].get() : nullptr;
+    if (second) second->setEnabled(SetOfLinesCC2 && SetOfLinesCC2->activeInHierarchy());
+    if (first) {
+        first->SetOfColorNum = _levelData.levelColorList1;
+        if (FrameworkInit::isVideoShowMode) first->SetOfColorNum = {0, 1, 2, 3, 4};
+    }
+    if (second) {
+        second->SetOfColorNum = _levelData.levelColorList2;
+        if (first && first->BaseBall) {
+            eng::Object& original = *first->BaseBall;
+            second->BaseBall = engine().instantiate(original, original.parent());
+        }
+    }
+    for (const eng::Ref<MainStart>& ref : SetOfLines) {
+        MainStart* line = ref.get();
+        if (!line) continue;
+        line->NumberOfBalls = FrameworkInit::isVideoShowMode ? kDemoBallCount : _levelData.ballNum;
+        line->finishProgress = _levelData.slowdownProgressPer;
+        line->continueSameBallPer.assign(_levelData.continueSameBallPer.begin(), _levelData.continueSameBallPer.end());
+        line->BaseSpeed = _levelData.BaseSpeed;
+        line->starPushSpeed = _levelData.starPushSpeed;
+        line->EndSpeed = _levelData.EndSpeed;
+        line->StartBalls = _levelData.StartBalls;
+        line->starProgress = _levelData.starProgressPer;
+        line->StartSpeed = kStartSpeed;
+    }
+
+    if (eng::Object* existing = engine().find("PivotOfNB3")) {
+        if (!PivotForNewBalls3) PivotForNewBalls3 = existing;
+    } else if (eng::Object* slot2 = PivotForNewBalls2.get()) {
+        eng::Object* slot3 = engine().instantiate(*slot2, slot2->parent());
+        slot3->name = "PivotOfNB3";
+        PivotForNewBalls3 = slot3;
+    }
+    place(PivotForNewBalls.get(), kFiringSlot);
+    place(PivotForNewBalls2.get(), kSecondSlot);
+    place(PivotForNewBalls3.get(), kThirdSlot);
+
+    if (eng::Object* sounds = engine().find("Sound Center (1)")) sounds->name = "Sound Center";
 }
 
 void ControlOfPl::onStarted() {
+    if (!subscribed_) GameHUDControl::EndStopAllCoroutunes.subscribe(this, &ControlOfPl::EndStopAllCoroutunes);
+    subscribed_ = true;
+    mainCamera = object().getComponent<eng::Camera>();
+    currentBc = object().getComponent<BonuseCenter>();
+
+    if (eng::Object* base = engine().find("Player_base")) {
+        for (eng::Object* skin : base->children()) {
+            if (!skin->activeSelf()) continue;
+            spine_PlayerAnimation = skin->getComponent<eng::SkeletonPlayer>();
+            if (Player) skinTurn_ = skin->rotation() - Player->rotation();
+            break;
+        }
+    }
+
+    std::erase_if(SetOfLines, [](const eng::Ref<MainStart>& ref) {
+        MainStart* line = ref.get();
+        if (!line) return true;
+        if (line->enabled()) return false;
+        if (BallControl* probe = line->TimeBall.get(); probe && probe->ccObject) probe->ccObject->object().setActive(false);
+        return true;
+    });
+
     FullSetOfCollorsNum.clear();
     for (const eng::Ref<MainStart>& line : SetOfLines) {
-        if (line) FullSetOfCollorsNum.insert(FullSetOfCollorsNum.end(), line->SetOfColorNum.begin(), line->SetOfColorNum.end());
+        FullSetOfCollorsNum.insert(FullSetOfCollorsNum.end(), line->SetOfColorNum.begin(), line->SetOfColorNum.end());
     }
     CollorOfBallsNum = FullSetOfCollorsNum;
-    if (CurrentBall && PivotForNewBalls && PivotForNewBalls2) {
-        CreateNewBall();
-        CreateNewBall2();
+
+    CreateNewBall();
+    CreateNewBall2();
+    if (GameHUDControl::prop_select[2]) CreateNewBall3();
+    if (EditCameraSize) SettingOfCameraSize();
+
+    startRoutine(animateHeldBall(&ControlOfPl::SaveComponent));
+    startRoutine(animateHeldBall(&ControlOfPl::SaveComponent2));
+    startRoutine(animateHeldBall(&ControlOfPl::SaveComponent3));
+}
+
+void ControlOfPl::onDestroyed() {
+    if (subscribed_) GameHUDControl::EndStopAllCoroutunes.unsubscribe(this, &ControlOfPl::EndStopAllCoroutunes);
+    subscribed_ = false;
+}
+
+void ControlOfPl::EndStopAllCoroutunes() { stopAllRoutines(); }
+
+eng::Routine ControlOfPl::animateHeldBall(eng::Ref<BallControl> ControlOfPl::*slot) {
+    while (true) {
+        co_await eng::endOfFrame();
+        if (BallControl* body = (this->*slot).get()) body->AnimationOfBall(kHeldBallRoll);
     }
 }
 
+// ---- input ----
+
 void ControlOfPl::update() {
-    if (GameHUDControl::isGamePause || Player_off != 0 || CanThrow.x != 0.f) return;
-    const eng::Input& input = engine().input();
-    const eng::Vec2 screen = input.touchPosition();
-    if (!input.touchHeld() || eng::UiSystem::of(engine()).isPointerOverUI(screen)) {
-        CanThrow.y = 0.f;
-    } else if (eng::Camera* camera = eng::Camera::main(engine()); camera) {
-        eng::PhysicsWorld& physics = engine().physics();
-        if (physics.castFromScreen(*camera, screen, 1u << unsigned(PlayerInputLayer))) {
-            if (!touchDown) {
-                touchDown = true;
-                changeBall();
-            }
-        } else if (!touchDown && Player && physics.castFromScreen(*camera, screen, 1u << unsigned(ShotInputLayer))) {
-            const eng::Vec2 world = camera->screenToWorld(screen);
-            const eng::Vec3 from = Player->position();
-            const float angle = std::atan2(world.y - from.y, world.x - from.x) * eng::kRadToDeg;
-            // The turret's up axis points at the touch.
-            Player->setRotation(angle - 90.f);
-            if (CanThrow == eng::Vec3{0.f, 0.f, 0.f}) {
-                CanThrow.y = 1.f;
-                CanThrow.z = 1.f;
-                startRoutine(Will());
-            }
+    if (GameHUDControl::isGamePause) return;
+    if (Player_off != 0) {
+        checkLevelEnd();
+        return;
+    }
+    if (CanThrow.x == 0.f) {
+        const eng::Input& input = engine().input();
+        const eng::Vec2 screen = input.touchPosition();
+        const bool overInterface = input.touchHeld() && eng::UiSystem::of(engine()).isPointerOverUI(screen);
+        const int mode = GameHUDControl::gameMode;
+        if (mode == 1 || mode == 3) {
+            handleSlidingTouch(screen, overInterface);
+        } else {
+            handleAimingTouch(screen, overInterface);
+        }
+        if (input.touchEnded()) {
+            if (cast(screen, PlayerInputLayer) && screen == tempTouchPoint) changeBall();
+            touchDown = false;
+            isDragBase = false;
         }
     }
-    if (input.touchEnded()) touchDown = false;
     if (BallControl* held = SaveComponent.get(); held && !held->object().getComponent<ThrowBall>()) SaveComponent.reset();
 }
+
+std::optional<eng::CastHit> ControlOfPl::cast(eng::Vec2 screen, int layer) {
+    eng::Camera* camera = mainCamera.get();
+    if (!camera) return std::nullopt;
+    return engine().physics().castFromScreen(*camera, screen, 1u << unsigned(layer));
+}
+
+void ControlOfPl::handleAimingTouch(eng::Vec2 screen, bool overInterface) {
+    if (!engine().input().touchHeld() || overInterface) {
+        CanThrow.y = 0.f;
+        return;
+    }
+    if (cast(screen, PlayerInputLayer)) {
+        if (!touchDown) {
+            touchDown = true;
+            changeBall();
+        }
+        return;
+    }
+    if (std::optional<eng::CastHit> spot = cast(screen, PlayerBaseLayer)) {
+        if (!touchDown) {
+            touchDown = true;
+            if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::changeBase);
+            if (eng::Object* base = Player ? Player->parent() : nullptr) base->setPosition(spot->collider->object().position());
+        }
+        return;
+    }
+    if (touchDown || !Player) return;
+    const std::optional<eng::CastHit> area = cast(screen, ShotInputLayer);
+    if (!area) return;
+    ToTouch = area->point;
+    const eng::Vec2 world = mainCamera->screenToWorld(screen);
+    const eng::Vec3 from = Player->position();
+    WorldTouch = {world.x, world.y, from.z};
+    Player->setRotation(std::atan2(WorldTouch.y - from.y, WorldTouch.x - from.x) * eng::kRadToDeg);
+    if (spine_PlayerAnimation) spine_PlayerAnimation->object().setRotation(Player->rotation() + skinTurn_);
+    if (CanThrow == eng::Vec3{0.f, 0.f, 0.f}) {
+        CanThrow.y = 1.f;
+        CanThrow.z = 1.f;
+        startRoutine(Will());
+    }
+}
+
+void ControlOfPl::handleSlidingTouch(eng::Vec2 screen, bool overInterface) {
+    const eng::Input& input = engine().input();
+    if (input.touchBegan()) tempTouchPoint = screen;
+    if (!input.touchHeld() || overInterface) {
+        CanThrow.y = 0.f;
+        return;
+    }
+    const bool onTurret = cast(screen, PlayerInputLayer).has_value();
+    if (onTurret) touchDown = true;
+    if (onTurret || isDragBase) {
+        isDragBase = true;
+        movePlayerBase(screen);
+    } else if (!touchDown && CanThrow == eng::Vec3{0.f, 0.f, 0.f} && cast(screen, ShotInputLayer)) {
+        CanThrow.y = 1.f;
+        CanThrow.z = 1.f;
+        movePlayerBase(screen);
+        startRoutine(Will());
+    }
+}
+
+void ControlOfPl::movePlayerBase(eng::Vec2 screen) {
+    eng::Object* base = Player ? Player->parent() : nullptr;
+    eng::Camera* camera = mainCamera.get();
+    if (!base || !camera) return;
+    eng::Vec3 at = base->position();
+    at.x = std::clamp(camera->screenToWorld(screen).x, -paotaiX, paotaiX);
+    base->setPosition(at);
+}
+
+// ---- shooting and the queue ----
 
 eng::Routine ControlOfPl::Will() {
     for (const eng::Ref<MainStart>& line : SetOfLines) {
         if (line) line->currComboNum = 0;
     }
     shootBallCount += 1;
+    playSkin("fashe");
     if (BallControl* held = SaveComponent.get()) {
         eng::Object& ball = held->object();
+        eng::TweenSystem::of(engine()).killAll(ball);
         ball.setParent(engine().find("Will Create"), true);
-        if (CurrentBall) ball.localScale = SimpleBall ? SimpleBall->localScale : CurrentBall->localScale;
+        if (SimpleBall) ball.localScale = SimpleBall->localScale;
         if (ThrowBall* shot = ball.getComponent<ThrowBall>()) shot->setEnabled(true);
-        SaveComponent.reset();
     }
-    MoveBall2Up();
+    SoundCenter::play(engine(), "SC 0", &SoundCenter::Player_throw_ball);
+    if (GameHUDControl::prop_select[0] && shootBallCount == kPenetratingEvery) {
+        SoundCenter::play(engine(), "SC 9", &SoundCenter::Skill_chuantou_spawn);
+        shootBallCount = 0;
+        if (BonuseCenter* props = currentBc.get()) props->Fire_ball = true;
+        CreateNewBall();
+    } else {
+        MoveBall2Up();
+    }
     co_await eng::seconds(kFireLockSeconds);
     CanThrow.z = 0.f;
 }
 
-void ControlOfPl::changeBall() {
-    BallControl* first = SaveComponent.get();
-    BallControl* second = SaveComponent2.get();
-    if (!first || !second || !PivotForNewBalls || !PivotForNewBalls2) return;
-    const int order = CurrentBall && CurrentBall->getComponent<eng::SpriteRenderer>()
-                          ? CurrentBall->getComponent<eng::SpriteRenderer>()->sortingOrder
-                          : 0;
-    auto place = [&](BallControl& ball, eng::Object& slot, int ballOrder) {
-        eng::Object& o = ball.object();
-        o.setParent(&slot, false);
-        o.localPosition = {};
-        o.localScale = {1.f, 1.f, 1.f};
-        o.setRotation(slot.rotation());
-        if (auto* renderer = o.getComponent<eng::SpriteRenderer>()) renderer->sortingOrder = ballOrder;
-        if (eng::Object* shadow = o.findChild("shadow")) {
-            if (auto* renderer = shadow->getComponent<eng::SpriteRenderer>()) renderer->sortingOrder = order - 1;
-        }
-    };
-    place(*second, *PivotForNewBalls, order);
-    place(*first, *PivotForNewBalls2, order + 2);
-    SaveComponent = second;
-    SaveComponent2 = first;
+int ControlOfPl::heldOrder() const {
+    const auto* renderer = CurrentBall ? CurrentBall->getComponent<eng::SpriteRenderer>() : nullptr;
+    return renderer ? renderer->sortingOrder : 0;
+}
+
+// Into a slot with the held balls' orientation, gliding there from where it is.
+void ControlOfPl::placeInSlot(BallControl& ball, eng::Object& slot, int order) {
+    eng::Object& o = ball.object();
+    eng::TweenSystem& tweens = eng::TweenSystem::of(engine());
+    tweens.killAll(o);
+    if (CurrentBall) o.setRotation(CurrentBall->rotation());
+    o.setParent(&slot, true);
+    tweens.localMove(o, {}, kSlotMoveSeconds);
+    tweens.scale(o, 1.f, kSlotMoveSeconds);
+    setOrder(o, order);
+    setShadowOrder(o, heldOrder() - 1);
 }
 
 void ControlOfPl::MoveBall2Up() {
-    BallControl* next = SaveComponent2.get();
-    if (!next || !PivotForNewBalls) return;
-    eng::Object& ball = next->object();
-    ball.setParent(PivotForNewBalls.get(), false);
-    ball.localPosition = {};
-    ball.localScale = {1.f, 1.f, 1.f};
-    ball.setRotation(PivotForNewBalls->rotation());
-    SaveComponent = next;
+    const int order = heldOrder();
+    SaveComponent.reset();
+    if (BallControl* next = SaveComponent2.get(); next && PivotForNewBalls) {
+        placeInSlot(*next, *PivotForNewBalls, order);
+        SaveComponent = next;
+    }
     SaveComponent2.reset();
-    CreateNewBall2();
+    BallControl* third = SaveComponent3.get();
+    if (GameHUDControl::prop_select[2] && third && PivotForNewBalls2) {
+        placeInSlot(*third, *PivotForNewBalls2, order + 2);
+        SaveComponent2 = third;
+        SaveComponent3.reset();
+        CreateNewBall3();
+    } else {
+        CreateNewBall2();
+    }
 }
 
-int ControlOfPl::drawColor() {
-    const std::vector<int>* from = &CollorOfBallsNum;
-    if (from->empty() && !SetOfLines.empty() && SetOfLines.front()) from = &SetOfLines.front()->SetOfColorNum;
-    if (from->empty()) return 0;
-    std::uniform_int_distribution<size_t> pick(0, from->size() - 1);
-    return (*from)[pick(random_)];
-}
-
-eng::Object* ControlOfPl::makeHeldBall(eng::Object& slot, int colour, int order) {
-    eng::Object* ball = engine().instantiate(*CurrentBall.get(), &slot);
+eng::Object* ControlOfPl::newHeldBall(eng::Object& slot, const eng::Object& original, int colour) {
+    eng::Object* ball = engine().instantiate(original, slot.position(), CurrentBall ? CurrentBall->rotation() : 0.f, &slot);
     ball->localPosition = {};
     ball->localScale = {1.f, 1.f, 1.f};
-    ball->setRotation(slot.rotation());
     ball->name = std::string(BallState::throwBall);
     if (BallControl* body = ball->getComponent<BallControl>()) {
         body->colorIndex = colour;
-        if (ballSpritesData && colour >= 0 && colour < int(ballSpritesData->ballSpritesList.size())) {
+        if (colour >= 0 && ballSpritesData && colour < int(ballSpritesData->ballSpritesList.size())) {
             body->SetOfS_Balls = ballSpritesData->ballSpritesList[size_t(colour)].imgBall;
-            if (auto* renderer = ball->getComponent<eng::SpriteRenderer>(); renderer && !body->SetOfS_Balls.empty()) {
-                renderer->sprite = body->SetOfS_Balls.front();
-            }
+            auto* renderer = ball->getComponent<eng::SpriteRenderer>();
+            if (renderer && !body->SetOfS_Balls.empty()) renderer->sprite = body->SetOfS_Balls.front();
         }
-    }
-    if (auto* renderer = ball->getComponent<eng::SpriteRenderer>()) renderer->sortingOrder = order;
-    if (eng::Object* shadow = ball->findChild("shadow")) {
-        if (auto* renderer = shadow->getComponent<eng::SpriteRenderer>()) renderer->sortingOrder = order - 1;
     }
     ball->setActive(true);
     return ball;
 }
 
 void ControlOfPl::CreateNewBall() {
-    if (!CurrentBall || !PivotForNewBalls) return;
-    const int order = CurrentBall->getComponent<eng::SpriteRenderer>() ? CurrentBall->getComponent<eng::SpriteRenderer>()->sortingOrder : 0;
-    SaveComponent = makeHeldBall(*PivotForNewBalls, drawColor(), order)->getComponent<BallControl>();
+    eng::Object* slot = PivotForNewBalls.get();
+    if (!slot || !CurrentBall) return;
+    BonuseCenter* props = currentBc.get();
+    GameHUDControl* hud = GameHUDControl::instance;
+    eng::Object* ball = nullptr;
+    if (props && props->Fire_ball && hud && hud->ChuanTouBall) {
+        props->Fire_ball = false;
+        ball = newHeldBall(*slot, *hud->ChuanTouBall, kPenetratingBallIndex);
+    } else if (props && props->Bomb_ball && hud && hud->BombBall) {
+        props->Bomb_ball = false;
+        ball = newHeldBall(*slot, *hud->BombBall, kBombBallIndex);
+    } else if (props && props->Buff_5_Multi && hud && hud->MultiBall) {
+        ball = newHeldBall(*slot, *hud->MultiBall, kMultiColorIndex);
+        props->Buff_5_Multi = false;
+    } else {
+        ball = newHeldBall(*slot, *CurrentBall, FrameworkInit::isVideoShowMode ? kDemoFiringColor : drawColor());
+    }
+    setOrder(*ball, heldOrder());
+    setShadowOrder(*ball, heldOrder() - 1);
+    SaveComponent = ball->getComponent<BallControl>();
 }
 
 void ControlOfPl::CreateNewBall2() {
-    if (!CurrentBall || !PivotForNewBalls2) return;
-    const int order = CurrentBall->getComponent<eng::SpriteRenderer>() ? CurrentBall->getComponent<eng::SpriteRenderer>()->sortingOrder : 0;
-    SaveComponent2 = makeHeldBall(*PivotForNewBalls2, drawColor(), order + 2)->getComponent<BallControl>();
+    eng::Object* slot = PivotForNewBalls2.get();
+    if (!slot || !CurrentBall) return;
+    int colour = drawColor();
+    if (FrameworkInit::isVideoShowMode && fixedBallIndex < int(fixedBalls.size())) {
+        colour = fixedBalls[size_t(fixedBallIndex)];
+        fixedBallIndex += 1;
+    }
+    eng::Object* ball = newHeldBall(*slot, *CurrentBall, colour);
+    setOrder(*ball, heldOrder() + 2);
+    setShadowOrder(*ball, heldOrder() - 1);
+    SaveComponent2 = ball->getComponent<BallControl>();
 }
 
-void ControlOfPl::AccessToThrow() {
-    if (EndOfStartSpeed == static_cast<int>(SetOfLines.size()) && CanThrow.z != 0.f) CanThrow.z = 0.f;
+void ControlOfPl::CreateNewBall3() {
+    eng::Object* slot = PivotForNewBalls3.get();
+    if (!slot || !CurrentBall) return;
+    SaveComponent3 = newHeldBall(*slot, *CurrentBall, drawColor())->getComponent<BallControl>();
 }
 
-void ControlOfPl::AddScoreGlobal(int score, eng::Color color, eng::Vec3 /*position*/) {
-    if (color == eng::kWhite) return;
-    Score += score;
+int ControlOfPl::drawColor() {
+    const std::vector<int>* from = &CollorOfBallsNum;
+    if (from->empty() && !SetOfLines.empty() && SetOfLines.front()) from = &SetOfLines.front()->SetOfColorNum;
+    if (from->empty()) return 0;
+    return (*from)[size_t(engine().random().range(0, int(from->size())))];
+}
+
+void ControlOfPl::changeBall() {
+    BallControl* first = SaveComponent.get();
+    if (!first) return;
+    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::changBall);
+    playSkin("huanqiu");
+    BallControl* second = SaveComponent2.get();
+    BallControl* third = SaveComponent3.get();
+    const int order = heldOrder();
+    if (third && PivotForNewBalls3) {
+        if (second) placeInSlot(*second, *PivotForNewBalls, order);
+        placeInSlot(*third, *PivotForNewBalls2, order + 2);
+        placeInSlot(*first, *PivotForNewBalls3, order);
+        SaveComponent = second;
+        SaveComponent2 = third;
+        SaveComponent3 = first;
+    } else if (second) {
+        placeInSlot(*second, *PivotForNewBalls, order);
+        placeInSlot(*first, *PivotForNewBalls2, order + 2);
+        SaveComponent = second;
+        SaveComponent2 = first;
+    }
+}
+
+void ControlOfPl::updateBonuseBall() {
+    eng::Object* slot = PivotForNewBalls.get();
+    if (!slot) return;
+    const auto& held = slot->children();
+    if (std::none_of(held.begin(), held.end(), [](const eng::Object* o) { return !o->isDestroying(); })) return;
+    if (BallControl* ball = SaveComponent.get()) engine().destroy(&ball->object());
+    CreateNewBall();
+}
+
+bool ControlOfPl::isHaveBoomBall() const {
+    for (const BallControl* body : {SaveComponent.get(), SaveComponent2.get(), SaveComponent3.get()}) {
+        const ThrowBall* shot = body ? body->object().getComponent<ThrowBall>() : nullptr;
+        if (shot && shot->This_BombBall) return true;
+    }
+    return false;
 }
 
 void ControlOfPl::SearchAvCollors() {
@@ -200,18 +486,17 @@ void ControlOfPl::SearchAvCollors() {
     for (const eng::Ref<MainStart>& line : SetOfLines) {
         if (!line) continue;
         for (const BallControl* ball : line->GeneratedBalls) {
-            const int k = ball->colorIndex;
-            if (k >= 0 && std::find(CollorOfBallsNum.begin(), CollorOfBallsNum.end(), k) == CollorOfBallsNum.end()) {
-                CollorOfBallsNum.push_back(k);
+            if (ball->colorIndex >= 0 && !contains(CollorOfBallsNum, ball->colorIndex)) {
+                CollorOfBallsNum.push_back(ball->colorIndex);
             }
         }
     }
-    // Held balls of colours no longer on the lines are drawn again.
+    // Special balls stay while there are colours to play; ordinary ones must match the lines.
     auto stale = [this](const BallControl* held) {
         if (!held) return false;
         if (CollorOfBallsNum.empty()) return true;
         const int k = held->colorIndex;
-        return k >= 0 && std::find(CollorOfBallsNum.begin(), CollorOfBallsNum.end(), k) == CollorOfBallsNum.end();
+        return k >= 0 && !contains(CollorOfBallsNum, k);
     };
     if (BallControl* held = SaveComponent.get(); stale(held)) {
         engine().destroy(&held->object());
@@ -220,6 +505,10 @@ void ControlOfPl::SearchAvCollors() {
     if (BallControl* held = SaveComponent2.get(); stale(held)) {
         engine().destroy(&held->object());
         CreateNewBall2();
+    }
+    if (BallControl* held = SaveComponent3.get(); stale(held)) {
+        engine().destroy(&held->object());
+        CreateNewBall3();
     }
 }
 
@@ -230,23 +519,74 @@ void ControlOfPl::resetBallColorNum() {
     CollorOfBallsNum = FullSetOfCollorsNum;
 }
 
-void ControlOfPl::WinProcess(MainStart& GetScript) {
-    GetScript.stopRoutine(GetScript.generateLineRoutine);
-    GetScript.stopRoutine(GetScript.onlineSendRoutine);
-    GetScript.Active = false;
-    for (const eng::Ref<MainStart>& line : SetOfLines) {
-        if (line && line->Active) return;
-    }
-    CanThrow = {1.f, 1.f, 1.f};
+// ---- skin, stun, readiness, score ----
+
+void ControlOfPl::playSkin(const char* animation) {
+    eng::SkeletonPlayer* skin = spine_PlayerAnimation.get();
+    if (!skin) return;
+    skin->tracks().setAnimation(0, animation, false);
+    skin->tracks().addAnimation(0, "daiji", true);
 }
 
+void ControlOfPl::showHeldBalls(bool shown) {
+    for (BallControl* body : {SaveComponent.get(), SaveComponent2.get(), SaveComponent3.get()}) {
+        if (body) body->object().setActive(shown);
+    }
+}
+
+void ControlOfPl::setPaotaiHit() {
+    CanThrow.x = -1.f;
+    playSkin("xuanzhuan");
+    showHeldBalls(false);
+    stopRoutine(release_);
+    release_ = startRoutine(releaseLater());
+}
+
+eng::Routine ControlOfPl::releaseLater() {
+    co_await eng::seconds(timeStopPlayer);
+    releasePaotai();
+}
+
+void ControlOfPl::releasePaotai() {
+    CanThrow.x = 0.f;
+    showHeldBalls(true);
+}
+
+void ControlOfPl::AccessToThrow() {
+    if (EndOfStartSpeed == static_cast<int>(SetOfLines.size()) && CanThrow.z != 0.f) CanThrow.z = 0.f;
+}
+
+void ControlOfPl::AddScoreGlobal(int score, eng::Color color, eng::Vec3 position) {
+    if (color == eng::kWhite) return;
+    Score += score;
+    GameHUDControl* hud = GameHUDControl::instance;
+    if (!hud) return;
+    if (const eng::Object* original = hud->scoresText.get()) {
+        eng::Object* floating = engine().instantiate(*original);
+        if (auto* text = floating->getComponent<ScoreInBall>()) {
+            if (eng::TextRenderer* digits = text->t_socres.get()) digits->text = std::to_string(score);
+            if (eng::TextRenderer* outline = text->co.get()) outline->outlineColor = color;
+        }
+        floating->setPosition(position);
+        floating->setActive(true);
+    }
+    hud->setScores(Score);
+}
+
+void ControlOfPl::SettingOfCameraSize() {
+    eng::Camera* camera = mainCamera.get();
+    if (!camera) return;
+    const eng::Vec2 screen = eng::RenderRegistry::of(engine()).screenSize();
+    const int height = std::max(1, int(screen.y));
+    const float t = float(int(screen.x) / height) / kWideQuotient;
+    camera->orthographicSize = kPortraitCameraSize + (kWideCameraSize - kPortraitCameraSize) * t;
+}
+
+// ---- records ----
+
 const LevelData* ControlOfPl::levelRecord(std::string_view sceneName) {
-    const size_t space = sceneName.find(' ');
-    if (space == std::string_view::npos) return nullptr;
-    int n = 0;
-    const std::string_view digits = sceneName.substr(space + 1);
-    const auto [end, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (failed != std::errc() || end != digits.data() + digits.size() || n < 0) return nullptr;
+    const int n = levelNumberOf(sceneName);
+    if (n < 0) return nullptr;
     const GameData& data = GameData::instance();
     if (GameBean::selectGameMode == 1) {
         return n >= 1 && n <= int(data.levelEndlessData.size()) ? &data.levelEndlessData[size_t(n - 1)] : nullptr;

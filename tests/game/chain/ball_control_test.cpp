@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/assets/texture.h"
@@ -87,6 +88,22 @@ TEST_F(BallBodyTest, FacesAlongTheTrackWhicheverWayItMoves) {
     }
     ball->LocalUpdate(0.f); // no step, no turn
     EXPECT_NEAR(ball->object().rotation(), -90.f, 1e-3f);
+}
+
+TEST_F(BallBodyTest, FacesAlongTracksOfEveryDirection) {
+    for (float degrees : {10.f, 25.f, 37.f, 45.f, 60.f, 100.f, 150.f, 200.f, 250.f, 300.f, 340.f}) {
+        SCOPED_TRACE(degrees);
+        const float r = degrees * eng::kDegToRad;
+        for (size_t i = 0; i < track->SetOfPoints.size(); ++i) {
+            track->SetOfPoints[i] = {float(i) * kInterval * std::cos(r), float(i) * kInterval * std::sin(r), 0.f};
+        }
+        ball->c = 10;
+        ball->t = 0.f;
+        ball->LocalUpdate(0.5f); // onto this track
+        ball->LocalUpdate(0.5f);
+        const float turned = std::remainder(ball->object().rotation() - (degrees - 90.f), 360.f);
+        EXPECT_NEAR(turned, 0.f, 1e-3f);
+    }
 }
 
 TEST_F(BallBodyTest, OnlyChainStatesRoll) {

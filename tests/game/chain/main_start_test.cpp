@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/physics_world.h"
 #include "tests/game/chain/chain_fixture.h"
 
 namespace game {
@@ -333,6 +334,29 @@ TEST_F(ChainStartTest, TheLastBallGeneratedIsTheEndBall) {
     runFrames(30);
     EXPECT_EQ(line->GeneratedBalls.size(), 4u); // nothing more once the end ball is out
     EXPECT_EQ(line->SaveFirstBall, line->GeneratedBalls.front()->c);
+}
+
+TEST_F(ChainStartTest, ChainBallsMeetShotBallsAndZonesButNotEachOther) {
+    line->NumberOfBalls = 3;
+    line->StartBalls = 3;
+    start();
+    runUntilGenerated(2);
+    for (const BallControl* b : line->GeneratedBalls) EXPECT_EQ(b->object().layer, MainStart::kChainLayer);
+    const struct {
+        const char* what;
+        int layer;
+        bool meets;
+    } cases[] = {
+        {"another chain ball", MainStart::kChainLayer, false},
+        {"the shooting area", turret->ShotInputLayer, false},
+        {"the turret", turret->PlayerInputLayer, false},
+        {"a shot ball or a zone", 0, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(engine.physics().layersCollide(MainStart::kChainLayer, k.layer), k.meets);
+    }
+    line->EndStopAllCoroutunes();
 }
 
 TEST_F(ChainStartTest, TheOneColourFewerPropTrimsTheColourList) {

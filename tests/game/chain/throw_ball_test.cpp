@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/physics/circle_collider.h"
 #include "game/chain/ball_color.h"
 #include "game/chain/ball_state.h"
+#include "game/shell/music_control.h"
+#include "game/shell/sound_play.h"
 #include "tests/game/chain/chain_fixture.h"
 
 namespace game {
@@ -154,6 +159,33 @@ TEST_F(ShotTest, AClosingGapMatchesAgainAsACombo) {
     // Three reds after the shot, three blues as combo 1 at (0.25 + 1) x 12 each.
     EXPECT_EQ(turret->Score, 3 * 12 + 3 * 15);
     EXPECT_FALSE(line->isComeBack);
+}
+
+TEST_F(ShotTest, TheShotsMatchAndTheComboSoundTheirNotes) {
+    eng::Object* holder = engine.createObject("Audio Player");
+    auto* player = holder->addComponent<MusicControl>();
+    auto* pool = holder->addComponent<SoundPlay>();
+    player->sPlay = pool;
+    std::vector<std::shared_ptr<const eng::AudioClip>> clips;
+    for (SoundName name : {SoundName::destroy_ball, SoundName::comboDestroy_ball_1, SoundName::comboDestroy_ball_2}) {
+        auto c = std::make_shared<eng::AudioClip>();
+        c->sampleRate = 8000;
+        c->frames = 8000 * 10;
+        *player->clipOf(name) = c;
+        clips.push_back(c);
+    }
+    runFrames(1);
+    auto played = [&](const std::shared_ptr<const eng::AudioClip>& c) {
+        return std::any_of(pool->SoundSourceList.begin(), pool->SoundSourceList.end(),
+                           [&](const auto& source) { return source->clip == c && source->isPlaying(); });
+    };
+
+    addRun(1000.f, {0, 0, 3, 3, 0, 1});
+    shoot(aim(*line, 3, -1.6f), 3);
+    runFrames(150);
+    EXPECT_TRUE(played(clips[0])) << "the shot's match";
+    EXPECT_TRUE(played(clips[1])) << "the first closing's combo";
+    EXPECT_FALSE(played(clips[2]));
 }
 
 TEST_F(ShotTest, ARunAtTheHeadStartsNoPullBack) {

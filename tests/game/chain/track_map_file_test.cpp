@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/assets/texture_cache.h"
 #include "game/chain/curve_creator.h"
 #include "game/chain/track_map_file.h"
+#include "game/scenes/level_zones.h"
 #include "tests/common/temp_folder.h"
 
 namespace game {
@@ -71,6 +75,80 @@ TEST(TrackMapFileTest, ABrokenMapIsReportedWithItsNameAndTheFault) {
     }
 }
 
+std::string mapWithZones(const std::string& zones) {
+    return mapWith(std::string(kGoodTrack) + "," + kGoodTrack, R"(, "turretBase": [0, -1], "zones": )" + zones);
+}
+
+TEST(TrackMapFileTest, ABrokenZoneIsReportedWithItsNumberAndTheFault) {
+    const struct {
+        const char* zones;
+        const char* fault;
+    } cases[] = {
+        {R"({})", "\"zones\" is not a list"},
+        {R"([3])", "zone 1 is not an object"},
+        {R"([{"box": {"centre": [0, 0], "size": [1, 1]}}])", "zone 1 has no \"kind\" (one of readyUp, readyDown"},
+        {R"([{"kind": "tunnel"}])", "zone 1: kind \"tunnel\" is none of"},
+        {R"([{"kind": "bridge"}])", "zone 1 (bridge) needs exactly one shape"},
+        {R"([{"kind": "hide", "box": {"centre": [0, 0], "size": [1, 1]}, "circle": {"centre": [0, 0], "radius": 1}}])",
+         "zone 1 (hide) needs exactly one shape"},
+        {R"([{"kind": "hide", "box": {"centre": [0, 0]}}])", "zone 1 (hide): box has no \"size\""},
+        {R"([{"kind": "hide", "box": {"size": [1, 1]}}])", "zone 1 (hide): box has no \"centre\""},
+        {R"([{"kind": "hide", "box": {"centre": [0, 0], "size": [1, 0]}}])", "box: size must be above 0"},
+        {R"([{"kind": "hide", "box": {"centre": [0, 0], "size": [1, 1], "angle": "up"}}])",
+         "box has no number \"angle\""},
+        {R"([{"kind": "hide", "circle": {"centre": [0, 0], "radius": -1}}])", "circle: radius must be above 0"},
+        {R"([{"kind": "hide", "polygon": [[0, 0], [1, 0]]}])", "zone 1 (hide): polygon collider: 2 corners given"},
+        {R"([{"kind": "hide", "polygon": [[0, 0], [2, 0], [1, 0.2], [1, 2]]}])", "not convex"},
+        {R"([{"kind": "hide", "destroy": 1, "circle": {"centre": [0, 0], "radius": 1}}])",
+         "\"destroy\" is not true or false"},
+        {R"([{"kind": "crossing", "circle": {"centre": [0, 0], "radius": 1}}])",
+         "zone 1 (crossing) names neither the track \"under\" nor the one \"above\""},
+        {R"([{"kind": "crossing", "under": 3, "circle": {"centre": [0, 0], "radius": 1}}])",
+         "\"under\" must name a track of this map, 1 to 2"},
+        {R"([{"kind": "crossing", "under": 2, "above": 2, "circle": {"centre": [0, 0], "radius": 1}}])",
+         "cannot run under and over itself"},
+        {R"([{"kind": "end", "radius": 0.2}])", "zone 1 (end) has no \"track\""},
+        {R"([{"kind": "end", "track": 0, "radius": 0.2}])", "\"track\" must name a track of this map"},
+        {R"([{"kind": "end", "track": 1}])", "zone 1 (end) has no number \"radius\""},
+        {R"([{"kind": "end", "track": 1, "radius": 0.2}, {"kind": "bridge", "box": {"centre": [0, 0], "size": [1, 1]},
+             "art": {"size": [1, 1]}}])",
+         "zone 2 (bridge): art needs a \"sprite\""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.zones);
+        const std::string message = expectError(mapWithZones(k.zones));
+        EXPECT_EQ(message.rfind("/maps/broken.json: ", 0), 0u) << message;
+        EXPECT_NE(message.find(k.fault), std::string::npos) << message;
+    }
+}
+
+TEST(TrackMapFileTest, ZonesAreReadWithTheirShapesTracksAndArt) {
+    TrackMap map = TrackMapFile::parse(mapWithZones(R"([
+        {"kind": "bridge", "box": {"centre": [1, 2], "size": [3, 4], "angle": 30},
+         "art": {"sprite": "art/level/bridge_stone", "size": [5, 6]}},
+        {"kind": "hide", "destroy": true, "circle": {"centre": [-1, 0], "radius": 0.5}},
+        {"kind": "crossing", "under": 2, "polygon": [[0, 0], [2, 0], [2, 2], [0, 2]]},
+        {"kind": "end", "track": 2, "radius": 0.25}])"),
+                                       "zones.json");
+    ASSERT_EQ(map.zones.size(), 4u);
+    const TrackMapZone& bridge = map.zones[0];
+    EXPECT_EQ(bridge.kind, ZoneKind::Bridge);
+    EXPECT_EQ(bridge.shape.kind, ZoneShape::Kind::Box);
+    EXPECT_EQ(bridge.shape.centre, (eng::Vec2{1.f, 2.f}));
+    EXPECT_EQ(bridge.shape.size, (eng::Vec2{3.f, 4.f}));
+    EXPECT_EQ(bridge.shape.angle, 30.f);
+    EXPECT_EQ(bridge.art, "art/level/bridge_stone");
+    EXPECT_EQ(bridge.artSize, (eng::Vec2{5.f, 6.f}));
+    EXPECT_TRUE(map.zones[1].destroy);
+    EXPECT_EQ(map.zones[1].shape.radius, 0.5f);
+    const TrackMapZone& crossing = map.zones[2];
+    EXPECT_EQ(crossing.underTrack, 1) << "tracks are numbered from 1 in the file";
+    EXPECT_EQ(crossing.aboveTrack, -1);
+    EXPECT_EQ(crossing.shape.centre, (eng::Vec2{1.f, 1.f})) << "a polygon's zone stands at its corners' middle";
+    EXPECT_EQ(map.zones[3].track, 1);
+    EXPECT_EQ(map.zones[3].shape.radius, 0.25f);
+}
+
 TEST(TrackMapFileTest, AGoodMapIsRead) {
     TrackMap map = TrackMapFile::parse(
         mapWith(std::string(kGoodTrack) + R"(, {"interval": 0.2, "controlPoints": [[0,0,1],[1,0,1],[2,0,1],[3,0,1]],
@@ -132,6 +210,69 @@ TEST(TrackMapFileTest, ShippedMapsAreBakedAndFitTheScreen) {
             int inView = 0;
             for (const eng::Vec3& p : track.samples) inView += std::fabs(p.x) <= 3.9f && std::fabs(p.y) <= 5.7f;
             EXPECT_GT(float(inView), 0.75f * float(track.samples.size()));
+        }
+    }
+}
+
+float distanceToBox(eng::Vec2 p, const ZoneShape& box) {
+    const float dx = std::max(std::fabs(p.x - box.centre.x) - box.size.x / 2.f, 0.f);
+    const float dy = std::max(std::fabs(p.y - box.centre.y) - box.size.y / 2.f, 0.f);
+    return std::hypot(dx, dy);
+}
+
+// What the shipped maps' zones must get right: a zone that touches a track where it should
+// not removes or pushes back chain balls, one that leaves a gap lets missed shots fly on.
+TEST(TrackMapFileTest, ShippedZonesKeepToTheirPlaces) {
+    constexpr float kBall = 0.337f; // radius
+    constexpr float kScreenX = 7.f * 9.f / 16.f, kScreenY = 7.f;
+    for (int id = 1; id <= 5; ++id) {
+        SCOPED_TRACE(id);
+        TrackMap map = TrackMapFile::load("map_" + std::to_string(id));
+        std::vector<int> endZones(map.tracks.size());
+        int boundaries = 0;
+        for (const TrackMapZone& zone : map.zones) {
+            if (!zone.art.empty()) {
+                EXPECT_NO_THROW(eng::TextureCache::shared().get(zone.art));
+            }
+            if (zone.kind == ZoneKind::End) {
+                ++endZones[size_t(zone.track)];
+                const eng::Vec2 at = LevelZones::endZoneAt(map.tracks[size_t(zone.track)]);
+                for (const TrackMapTrack& track : map.tracks) {
+                    for (const eng::Vec3& p : track.samples) {
+                        ASSERT_GT(eng::distance(p.xy(), at), zone.shape.radius + kBall)
+                            << "a chain pushed back before it reaches the end never gets the revive offer";
+                    }
+                }
+            }
+            if (zone.kind == ZoneKind::Boundary) {
+                ++boundaries;
+                ASSERT_EQ(zone.shape.kind, ZoneShape::Kind::Box);
+                ASSERT_EQ(zone.shape.angle, 0.f);
+                const ZoneShape& box = zone.shape;
+                EXPECT_TRUE(std::fabs(box.centre.x) - box.size.x / 2.f >= kScreenX ||
+                            std::fabs(box.centre.y) - box.size.y / 2.f >= kScreenY)
+                    << "the boundary must stay off the screen";
+                for (const TrackMapTrack& track : map.tracks) {
+                    for (const eng::Vec3& p : track.samples) {
+                        ASSERT_GT(distanceToBox(p.xy(), box), kBall) << "the boundary would remove chain balls";
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(endZones, std::vector<int>(map.tracks.size(), 1)) << "one end zone at each hole";
+        EXPECT_EQ(boundaries, 4) << "the screen's four sides";
+        // A shot leaving the screen in any direction flies into the boundary.
+        for (int degrees = 0; degrees < 360; degrees += 3) {
+            const float a = float(degrees) * eng::kDegToRad;
+            const eng::Vec2 direction{std::cos(a), std::sin(a)};
+            bool caught = false;
+            for (float along = 0.f; along < 20.f && !caught; along += 0.1f) {
+                for (const TrackMapZone& zone : map.zones) {
+                    caught = caught || (zone.kind == ZoneKind::Boundary &&
+                                        distanceToBox(direction * along, zone.shape) == 0.f);
+                }
+            }
+            EXPECT_TRUE(caught) << "a shot at " << degrees << " degrees flies on";
         }
     }
 }

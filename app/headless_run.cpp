@@ -1,0 +1,37 @@
+#include "app/headless_run.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "game/automation/automation_run.h"
+
+namespace app {
+
+int runHeadless(eng::Engine& engine, const AppOptions& options) {
+    game::AutomationOptions run;
+    run.autoplay = options.autoplay;
+    run.maxFrames = options.frames;
+    run.maxSeconds = options.seconds;
+    nlohmann::ordered_json report;
+    try {
+        if (!options.script.empty()) run.script = eng::InputScript::load(options.script);
+        report = game::runAutomation(engine, std::move(run));
+    } catch (const eng::InputScriptError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    const std::string text = report.dump(2);
+    if (options.dump.empty()) {
+        std::printf("%s\n", text.c_str());
+        return 0;
+    }
+    std::ofstream out(options.dump, std::ios::binary | std::ios::trunc);
+    out << text << '\n';
+    if (!out) {
+        std::fprintf(stderr, "%s: cannot write the level report\n", options.dump.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace app

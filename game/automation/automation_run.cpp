@@ -1,0 +1,55 @@
+#include "game/automation/automation_run.h"
+
+#include <cmath>
+
+#include "engine/core/headless_runner.h"
+#include "engine/core/input_script_player.h"
+#include "engine/render/camera.h"
+#include "game/automation/autoplay_bot.h"
+#include "game/automation/level_report.h"
+#include "game/automation/shot_counter.h"
+
+namespace game {
+
+int AutomationOptions::frameLimit() const {
+    if (maxFrames > 0) return maxFrames;
+    const double seconds = maxSeconds > 0.0 ? maxSeconds : (script || autoplay ? kDefaultPlaySeconds : 0.0);
+    if (seconds <= 0.0) return kDefaultFrames;
+    return int(std::ceil(seconds / eng::HeadlessRunner::kFrameSeconds - 1e-9));
+}
+
+nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions options) {
+    const int limit = options.frameLimit();
+    std::optional<eng::InputScriptPlayer> player;
+    if (options.script) {
+        player.emplace(std::move(*options.script), [&engine](eng::Vec2 world) {
+            const eng::Camera* camera = eng::Camera::main(engine);
+            if (!camera) throw eng::InputScriptError("the script names a world point, but the scene has no camera");
+            return camera->worldToScreen(world);
+        });
+    }
+    std::optional<AutoplayBot> bot;
+    if (options.autoplay) bot.emplace(engine);
+
+    ShotCounter shots;
+    for (int frame = 0; frame < limit; ++frame) {
+        const eng::Time& time = engine.time();
+        if (player) {
+            player->queueDue(engine.input(), time.frameCount + 1, time.unscaledTime + eng::HeadlessRunner::kFrameSeconds);
+        }
+        if (bot) bot->beforeFrame();
+        engine.runFrame(eng::HeadlessRunner::kFrameSeconds);
+        shots.observe(levelTurret(engine));
+        if (levelOutcome(engine) != LevelOutcome::Playing) break;
+        if (player && player->finished() && !bot) break;
+    }
+    RunFacts facts;
+    facts.shots = shots.shots();
+    facts.frames = engine.time().frameCount;
+    facts.seconds = engine.time().unscaledTime;
+    nlohmann::ordered_json report = levelReport(engine, facts);
+    if (bot) report["bot"] = {{"taps", bot->taps()}, {"swaps", bot->swaps()}};
+    return report;
+}
+
+} // namespace game

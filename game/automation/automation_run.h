@@ -1,0 +1,35 @@
+// A headless run of the loaded scene for tests, bots and replays: fixed 1/60 s frames,
+// touches from a script and/or the autoplay bot, until the level is won or lost, the
+// script has run out, or the frame limit; then the level report.
+//
+//   AutomationOptions options;
+//   options.autoplay = true;
+//   nlohmann::ordered_json report = runAutomation(engine, options);
+#pragma once
+
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/input_script.h"
+
+namespace game {
+
+struct AutomationOptions {
+    static constexpr int kDefaultFrames = 60;                // a plain look at a scene
+    static constexpr double kDefaultPlaySeconds = 10 * 60.0; // a script or the bot, unless told
+
+    std::optional<eng::InputScript> script;
+    bool autoplay = false;
+    int maxFrames = 0;       // 0: from maxSeconds, else the defaults above
+    double maxSeconds = 0.0;
+
+    int frameLimit() const;
+};
+
+// Throws eng::InputScriptError when the script places a world point and the scene has
+// no camera to place it with.
+nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions options);
+
+} // namespace game

@@ -1,0 +1,245 @@
+#include "game/automation/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
+#include "game/automation/level_report.h"
+#include "game/chain/ball_color.h"
+#include "game/chain/ball_control.h"
+#include "game/chain/ball_state.h"
+#include "game/chain/curve_creator.h"
+#include "game/chain/main_start.h"
+#include "game/chain/throw_ball.h"
+#include "game/level_ui/game_hud_control.h"
+#include "game/turret/control_of_pl.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kContact = MainStart::kBallDistance; // centres this close have touched
+constexpr float kShieldMargin = 0.12f;   // world units of doubt around a passing ball
+constexpr float kTurretClearance = 1.5f; // touches nearer the turret would swap instead of shoot
+constexpr float kScreenMargin = 0.4f;    // targets this close to the edge are left alone
+constexpr double kFireLatency = 2.0 / 60.0; // the tap's frame and the ball's first step
+constexpr float kSwapGain = 5.f;         // a swap must win at least this much score
+constexpr uint64_t kSwapPauseFrames = 30; // frames between swaps, so equal shots cannot ping-pong
+// How the bot ranks shots: a run that goes beats any pair, a pair beats a stray ball, and
+// among equals the ball nearer the hole (for a stray ball, the one farthest from it) wins.
+constexpr float kRunScore = 100.f;
+constexpr float kRunBallScore = 10.f;
+constexpr float kComboScore = 15.f;
+constexpr float kPairScore = 40.f;
+constexpr float kStrayScore = 1.f;
+constexpr float kUrgencyScore = 20.f;
+
+bool slides() { return GameHUDControl::gameMode == 1 || GameHUDControl::gameMode == 3; }
+
+eng::Vec2 samplePoint(const std::vector<eng::Vec3>& samples, float sample) {
+    if (samples.size() < 2) return samples.empty() ? eng::Vec2{} : samples.front().xy();
+    const float last = float(samples.size() - 1);
+    const float s = std::clamp(sample, 0.f, last);
+    const size_t i = std::min(size_t(s), samples.size() - 2);
+    return eng::lerp(samples[i].xy(), samples[i + 1].xy(), s - float(i));
+}
+
+bool reviveOffered(const GameHUDControl& hud, const ControlOfPl& turret) {
+    if (const eng::Object* panel = hud.p_moveBack.get()) return panel->activeInHierarchy();
+    return GameHUDControl::isGamePause && turret.Player_off == 0;
+}
+
+} // namespace
+
+void AutoplayBot::tap(eng::Vec2 world) {
+    const eng::Camera* camera = eng::Camera::main(engine_);
+    if (!camera) return;
+    liftAt_ = camera->worldToScreen(world);
+    engine_.input().queueTouchDown(0, liftAt_);
+    lifting_ = true;
+    ++taps_;
+}
+
+void AutoplayBot::beforeFrame() {
+    if (lifting_) {
+        engine_.input().queueTouchUp(0, liftAt_);
+        lifting_ = false;
+        return;
+    }
+    ControlOfPl* turret = levelTurret(engine_);
+    if (!turret || !turret->Player) return;
+    if (GameHUDControl* hud = GameHUDControl::instance; hud && reviveOffered(*hud, *turret)) {
+        hud->click_cancelMoveBack();
+        return;
+    }
+    const BallControl* first = turret->SaveComponent.get();
+    if (GameHUDControl::isGamePause || turret->Player_off != 0 || turret->CanThrow != eng::Vec3{} || !first) return;
+
+    const Move shot = bestMove(*turret, first->colorIndex);
+    const uint64_t frame = engine_.time().frameCount;
+    if (const BallControl* second = turret->SaveComponent2.get(); second && frame >= lastSwapFrame_ + kSwapPauseFrames) {
+        const Move other = bestMove(*turret, second->colorIndex);
+        if (other.found && (!shot.found || other.score > shot.score + kSwapGain)) {
+            lastSwapFrame_ = frame;
+            ++swaps_;
+            tap(turret->Player->position().xy());
+            return;
+        }
+    }
+    if (shot.found) tap(shot.aim);
+}
+
+void AutoplayBot::look(const ControlOfPl& turret) {
+    seen_.clear();
+    const eng::Camera* camera = eng::Camera::main(engine_);
+    eng::Rect view = camera ? camera->worldBounds() : eng::Rect{};
+    view = {view.x + kScreenMargin, view.y + kScreenMargin, view.width - 2.f * kScreenMargin,
+            view.height - 2.f * kScreenMargin};
+    for (const eng::Ref<MainStart>& ref : turret.SetOfLines) {
+        const MainStart* line = ref.get();
+        if (!line) continue;
+        const bool rolls = !GameHUDControl::isGamePause && line->BaseSpeed > 0.01f;
+        for (size_t i = 0; i < line->GeneratedBalls.size(); ++i) {
+            const BallControl& ball = *line->GeneratedBalls[i];
+            Seen s;
+            s.line = line;
+            s.index = int(i);
+            s.position = ball.object().position().xy();
+            s.sample = float(ball.c) + ball.t;
+            // Balls at or ahead of the stop index stand while the rear is pushed.
+            s.speed = rolls && (line->IndexStop < 0 || int(i) > line->IndexStop) ? line->BaseSpeed : 0.f;
+            const std::string& name = ball.object().name;
+            s.blocks = name == BallState::ball || name == BallState::ballUpOff;
+            s.target = name == BallState::ball && ball.colorIndex != kEndBallIndex && view.contains(s.position);
+            seen_.push_back(s);
+        }
+    }
+}
+
+eng::Vec2 AutoplayBot::predict(const Seen& ball, double seconds) const {
+    if (ball.speed == 0.f) return ball.position;
+    const CurveCreator* track = ball.line->track();
+    if (!track) return ball.position;
+    const float ahead = ball.speed * float(seconds / eng::Time::kPhysicsStep);
+    return ball.position + samplePoint(track->SetOfPoints, ball.sample + ahead) -
+           samplePoint(track->SetOfPoints, ball.sample);
+}
+
+float AutoplayBot::runScore(const Seen& ball, int color, int& groupFirst, int& groupLast) const {
+    const MainStart& line = *ball.line;
+    const auto& balls = line.GeneratedBalls;
+    const int own = balls[size_t(ball.index)]->colorIndex;
+    // A special ball counts as the colour it hits.
+    const int k = color < 0 ? own : color;
+    const float touching = 1.05f * line.distance;
+    groupFirst = groupLast = ball.index;
+    if (own != k) return kStrayScore;
+    while (groupFirst > 0 && balls[size_t(groupFirst - 1)]->colorIndex == k && line.gapBehind(groupFirst - 1) < touching) {
+        --groupFirst;
+    }
+    while (groupLast + 1 < int(balls.size()) && balls[size_t(groupLast + 1)]->colorIndex == k &&
+           line.gapBehind(groupLast) < touching) {
+        ++groupLast;
+    }
+    const int run = groupLast - groupFirst + 2;
+    if (run < 3) return kPairScore;
+    float score = kRunScore + kRunBallScore * float(run);
+    // The two sides of the gap it leaves meet again: a likely combo.
+    if (groupFirst > 0 && groupLast + 1 < int(balls.size()) &&
+        balls[size_t(groupFirst - 1)]->colorIndex == balls[size_t(groupLast + 1)]->colorIndex) {
+        score += kComboScore;
+    }
+    return score;
+}
+
+bool AutoplayBot::shielded(const Seen& target, int groupFirst, int groupLast, eng::Vec2 from, eng::Vec2 to,
+                           float speed) const {
+    const eng::Vec2 path = to - from;
+    const float length = path.length();
+    if (length <= 0.f) return true;
+    const eng::Vec2 dir = path * (1.f / length);
+    const float targetContact = length - kContact;
+    const float reach = kContact + kShieldMargin;
+    for (const Seen& other : seen_) {
+        if (!other.blocks) continue;
+        if (other.line == target.line && other.index >= groupFirst && other.index <= groupLast) continue;
+        const float along = eng::dot(other.position - from, dir);
+        if (along < -reach || along > length + reach) continue;
+        const eng::Vec2 at = predict(other, std::max(0.f, along) / speed + kFireLatency);
+        const float a = eng::dot(at - from, dir);
+        const float side = eng::distance(at, from + dir * a);
+        if (side >= reach) continue;
+        const float contact = a - std::sqrt(reach * reach - side * side);
+        if (contact < targetContact + kShieldMargin) return true;
+    }
+    return false;
+}
+
+AutoplayBot::Move AutoplayBot::bestMove(const ControlOfPl& turret, int color) {
+    Move best;
+    const eng::Camera* camera = eng::Camera::main(engine_);
+    if (!camera || !turret.Player) return best;
+    look(turret);
+    const eng::Object& player = *turret.Player;
+    const eng::Vec2 base = player.position().xy();
+    const BallControl* held = turret.SaveComponent.get();
+    if (!held || !turret.PivotForNewBalls) return best;
+    const eng::Vec2 slot = turret.PivotForNewBalls->position().xy();
+    const float barrel = eng::distance(slot, base);
+    const ThrowBall* flight = held->object().getComponent<ThrowBall>();
+    const float speed = flight ? flight->ballSpeed : ThrowBall::kFlightSpeed;
+    // Sliding, the turret keeps its heading: the shot leaves along the held ball's up.
+    const bool slide = slides();
+    const eng::Vec2 heading = held->object().up();
+    const float baseX = player.parent() ? player.parent()->position().x : base.x;
+    eng::PhysicsWorld& physics = engine_.physics();
+    eng::UiSystem& ui = eng::UiSystem::of(engine_);
+    const uint32_t avoid = (1u << unsigned(turret.PlayerInputLayer)) | (1u << unsigned(turret.PlayerBaseLayer));
+
+    for (const Seen& ball : seen_) {
+        if (!ball.target) continue;
+        int groupFirst = 0, groupLast = 0;
+        float score = runScore(ball, color, groupFirst, groupLast);
+        // Sooner is better: the nearer the hole, the more it matters.
+        if (const CurveCreator* track = ball.line->track(); track && !track->SetOfPoints.empty()) {
+            const float progress = ball.sample / float(track->SetOfPoints.size());
+            score += kUrgencyScore * (score > kStrayScore ? progress : 1.f - progress);
+        }
+        if (best.found && score <= best.score) continue;
+
+        // Lead the target: where it will be when the shot reaches it.
+        eng::Vec2 aim = ball.position;
+        eng::Vec2 from = slot;
+        eng::Vec2 touch = aim;
+        bool reachable = true;
+        for (int pass = 0; pass < 3 && reachable; ++pass) {
+            if (slide) {
+                // Slide the base so that the fixed heading passes through the target.
+                const float along = std::abs(heading.y) > 1e-3f ? (aim.y - slot.y) / heading.y : -1.f;
+                const float touchX = aim.x - heading.x * along - slot.x + baseX;
+                reachable = along > 0.f && std::abs(touchX) <= turret.paotaiX;
+                from = slot + eng::Vec2{touchX - baseX, 0.f};
+                touch = {touchX, aim.y};
+            } else {
+                from = base + (aim - base).normalized() * barrel;
+            }
+            const double flightSeconds = std::max(0.f, eng::distance(aim, from) - kContact) / speed + kFireLatency;
+            aim = predict(ball, flightSeconds);
+            if (!slide) touch = aim;
+        }
+        if (!reachable || eng::distance(touch, base) < kTurretClearance) continue;
+        const eng::Vec2 screen = camera->worldToScreen(touch);
+        if (ui.isPointerOverUI(screen)) continue;
+        // A touch on the turret swaps and one on a base spot moves the turret: neither shoots.
+        if (physics.castFromScreen(*camera, screen, avoid)) continue;
+        if (!physics.castFromScreen(*camera, screen, 1u << unsigned(turret.ShotInputLayer))) continue;
+        if (shielded(ball, groupFirst, groupLast, from, aim, speed)) continue;
+        best = {true, touch, score};
+    }
+    return best;
+}
+
+} // namespace game

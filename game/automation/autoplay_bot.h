@@ -1,0 +1,70 @@
+// A simple player for headless runs. Whenever the turret may fire it looks at every chain
+// ball in sight, takes the shot that makes the longest run of the firing ball's colour
+// (tapping the turret first when the second ball has a better shot), leads the target by
+// the chain's motion during the flight, skips targets other balls would shield, and taps
+// there. It declines the revive offer, so a lost level ends.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+
+namespace game {
+
+class ControlOfPl;
+class MainStart;
+
+class AutoplayBot {
+public:
+    // A shot: where to touch (world) and how good it is; `found` is false when no ball in
+    // sight can be hit.
+    struct Move {
+        bool found = false;
+        eng::Vec2 aim;
+        float score = 0.f;
+    };
+
+    explicit AutoplayBot(eng::Engine& engine) : engine_(engine) {}
+
+    // Called between frames: queues the touches of the bot's next move for the coming frame.
+    void beforeFrame();
+    // The best shot of a ball of colour `color` (negative: a special ball) from where the
+    // turret stands now.
+    Move bestMove(const ControlOfPl& turret, int color);
+
+    int taps() const { return taps_; }
+    int swaps() const { return swaps_; }
+
+private:
+    // A chain ball as the bot sees it this frame.
+    struct Seen {
+        const MainStart* line = nullptr;
+        int index = 0;
+        eng::Vec2 position;
+        float sample = 0.f; // c + t
+        float speed = 0.f;  // samples per physics step it is expected to move
+        bool target = false; // in the open and on screen
+        bool blocks = false; // a shot meets it
+    };
+
+    void look(const ControlOfPl& turret);
+    eng::Vec2 predict(const Seen& ball, double seconds) const;
+    // How good a ball of `color` is next to `ball`; the touching run of its colour around
+    // it comes back in groupFirst..groupLast.
+    float runScore(const Seen& ball, int color, int& groupFirst, int& groupLast) const;
+    // Another ball (not of the target's run) meets a shot from `from` to `to` first.
+    bool shielded(const Seen& target, int groupFirst, int groupLast, eng::Vec2 from, eng::Vec2 to, float speed) const;
+    void tap(eng::Vec2 world);
+
+    eng::Engine& engine_;
+    std::vector<Seen> seen_; // kept across frames to spare allocations
+    bool lifting_ = false;   // a touch is down and goes up in the coming frame
+    eng::Vec2 liftAt_;       // its screen point
+    uint64_t lastSwapFrame_ = 0;
+    int taps_ = 0;
+    int swaps_ = 0;
+};
+
+} // namespace game

@@ -1,0 +1,101 @@
+#include "game/automation/level_report.h"
+
+#include "engine/core/object.h"
+#include "game/chain/ball_control.h"
+#include "game/chain/curve_creator.h"
+#include "game/chain/main_start.h"
+#include "game/level_ui/game_hud_control.h"
+#include "game/turret/control_of_pl.h"
+
+namespace game {
+
+namespace {
+
+nlohmann::ordered_json lineReport(const MainStart& line, size_t index) {
+    nlohmann::ordered_json balls = nlohmann::ordered_json::array();
+    for (const BallControl* ball : line.GeneratedBalls) {
+        const eng::Vec3 at = ball->object().position();
+        balls.push_back({{"color", ball->colorIndex},
+                         {"c", ball->c},
+                         {"t", ball->t},
+                         {"name", ball->object().name},
+                         {"x", at.x},
+                         {"y", at.y}});
+    }
+    const CurveCreator* track = line.track();
+    return {{"index", index},
+            {"track", track ? track->object().name : std::string()},
+            {"toGenerate", line.NumberOfBalls},
+            {"speed", line.BaseSpeed},
+            {"balls", std::move(balls)}};
+}
+
+} // namespace
+
+std::string_view outcomeName(LevelOutcome outcome) {
+    switch (outcome) {
+    case LevelOutcome::Win:
+        return "win";
+    case LevelOutcome::Lose:
+        return "lose";
+    case LevelOutcome::Playing:
+        break;
+    }
+    return "playing";
+}
+
+ControlOfPl* levelTurret(eng::Engine& engine) {
+    eng::Object* camera = engine.find("Main Camera");
+    return camera ? camera->getComponent<ControlOfPl>() : nullptr;
+}
+
+LevelOutcome levelOutcome(eng::Engine& engine) {
+    const ControlOfPl* turret = levelTurret(engine);
+    if (!turret) return LevelOutcome::Playing;
+    if (turret->CanThrow == eng::Vec3{1.f, 1.f, 1.f}) return LevelOutcome::Win;
+    if (!GameHUDControl::isLose) return LevelOutcome::Playing;
+    for (const eng::Ref<MainStart>& line : turret->SetOfLines) {
+        if (line && !line->GeneratedBalls.empty()) return LevelOutcome::Playing;
+    }
+    return LevelOutcome::Lose;
+}
+
+nlohmann::ordered_json levelReport(eng::Engine& engine, const RunFacts& facts) {
+    nlohmann::ordered_json report;
+    report["outcome"] = outcomeName(levelOutcome(engine));
+    const ControlOfPl* turret = levelTurret(engine);
+    const GameHUDControl* hud = GameHUDControl::instance;
+    report["score"] = turret ? turret->Score : 0;
+    report["stars"] = hud ? hud->currLevelStar : 0;
+    report["shots"] = facts.shots;
+    report["frames"] = facts.frames;
+    report["seconds"] = facts.seconds;
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    nlohmann::ordered_json held = nlohmann::ordered_json::array();
+    if (turret) {
+        for (size_t i = 0; i < turret->SetOfLines.size(); ++i) {
+            if (const MainStart* line = turret->SetOfLines[i].get()) lines.push_back(lineReport(*line, i));
+        }
+        for (const eng::Ref<BallControl>* slot : {&turret->SaveComponent, &turret->SaveComponent2, &turret->SaveComponent3}) {
+            const BallControl* body = slot->get();
+            held.push_back(body ? nlohmann::ordered_json(body->colorIndex) : nlohmann::ordered_json(nullptr));
+        }
+        report["Player_off"] = turret->Player_off;
+        report["CanThrow"] = {turret->CanThrow.x, turret->CanThrow.y, turret->CanThrow.z};
+        if (const eng::Object* shot = turret->LastBall.get()) {
+            report["shotInFlight"] = {{"x", shot->position().x}, {"y", shot->position().y}, {"name", shot->name}};
+        } else {
+            report["shotInFlight"] = nullptr;
+        }
+    } else {
+        report["Player_off"] = 0;
+        report["CanThrow"] = {0.f, 0.f, 0.f};
+        report["shotInFlight"] = nullptr;
+    }
+    report["lines"] = std::move(lines);
+    report["held"] = std::move(held);
+    report["isLose"] = GameHUDControl::isLose;
+    return report;
+}
+
+} // namespace game

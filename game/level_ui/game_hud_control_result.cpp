@@ -1,0 +1,187 @@
+// The HUD's score display and the level results: stars as the score grows, and what a
+// win, an endless result or a loss records into the player state before its panel opens.
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/tween_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/ui/text.h"
+#include "game/data/game_bean.h"
+#include "game/data/game_data.h"
+#include "game/level_ui/game_hud_control.h"
+#include "game/shell/music_control.h"
+#include "game/shell/sound_center.h"
+#include "game/turret/bonuse_center.h"
+#include "game/turret/control_of_pl.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kScoreCountSeconds = 0.3;
+constexpr int kPropKinds = 6;
+constexpr double kDetailsDelaySeconds = 0.6;
+
+void show(const eng::Ref<eng::Object>& object, bool visible) {
+    if (eng::Object* o = object.get()) o->setActive(visible);
+}
+
+void setText(const eng::Ref<eng::Text>& text, std::string value) {
+    if (eng::Text* t = text.get()) t->text = std::move(value);
+}
+
+// The marks light in order; one jump of the score may light several.
+int lightMarks(std::vector<eng::Ref<eng::Object>>& marks, const int* thresholds, int count, int scores, int stars) {
+    for (int i = 0; i < count; ++i) {
+        eng::Object* mark = i < static_cast<int>(marks.size()) ? marks[size_t(i)].get() : nullptr;
+        const bool hidden = mark ? !mark->activeSelf() : stars <= i;
+        if (hidden && scores >= thresholds[i]) {
+            if (mark) mark->setActive(true);
+            stars = i + 1;
+        }
+    }
+    return stars;
+}
+
+} // namespace
+
+LevelBean* GameHUDControl::levelBean() const {
+    if (GameBean::selectGameMode != 0 || _currentLevelID < 0) return nullptr;
+    const int id = GameBean::currentLevelID;
+    if (id < 0 || id >= static_cast<int>(GameBean::levelBeanList.size())) return nullptr;
+    return &GameBean::levelBeanList[size_t(id)];
+}
+
+void GameHUDControl::setScores(int scores) {
+    if (GameBean::selectGameMode == 1) {
+        currLevelStar = lightMarks(i_stars, winEndlessScores.data(), 5, scores, currLevelStar);
+    } else {
+        const int thresholds[3] = {levelData.star1, levelData.star2, levelData.star3};
+        currLevelStar = lightMarks(i_stars, thresholds, 3, scores, currLevelStar);
+    }
+    eng::Text* label = t_scores.get();
+    if (!label) return;
+    eng::TweenSystem& tweens = eng::TweenSystem::of(engine());
+    tweens.killAll(label->object());
+    eng::Ref<eng::Text> target(label);
+    tweens.countInt(label->object(), shownScore_, scores, kScoreCountSeconds, [this, target](int64_t v) {
+             shownScore_ = static_cast<int>(v);
+             if (eng::Text* t = target.get()) t->text = std::to_string(v);
+         }).ease(eng::Ease::ExpoOut);
+}
+
+void GameHUDControl::showWin() {
+    if (MusicControl* music = MusicControl::instance) music->stopMusic();
+    _getProp1Index = engine().random().range(0, kPropKinds);
+    _getProp2Index = engine().random().range(0, kPropKinds);
+    const bool boss = gameMode == 3;
+    if (boss) currLevelStar = 3;
+    show(i_prop1, boss);
+    show(i_prop2, boss);
+    SoundCenter::play(engine(), "SC 4", &SoundCenter::Win);
+
+    LevelBean* bean = levelBean();
+    const int storedStars = bean ? bean->levelStar : 0;
+    if (storedStars == 0) GameBean::rate_playLevelCount -= 1;
+
+    show(b_doubleAds, false); // no rewarded video without the native services
+    show(view_win_infor, false);
+    show(p_win, true);
+    startRoutine(showLater(view_win_infor));
+    setText(t_goldNum, "x" + std::to_string(levelData.reward));
+    show(i_key, false);
+    GameBean::addPlayerGolds(levelData.reward, true);
+    if (boss) {
+        GameBean::playerProp[size_t(_getProp1Index)] += 1;
+        GameBean::playerProp[size_t(_getProp2Index)] += 1;
+    }
+
+    for (size_t i = 0; i < winStars.size(); ++i) show(winStars[i], static_cast<int>(i) < currLevelStar);
+
+    GameBean::currentLevelID += 1;
+    if (GameBean::currentLevelID >= static_cast<int>(GameData::instance().levelData.size())) show(b_next, false);
+    if (storedStars <= 2 && currLevelStar == 3) {
+        show(i_key, true);
+        GameBean::playerKeyNum += 1;
+        SoundCenter::play(engine(), "SC 8", &SoundCenter::Get_key);
+    }
+    if (bean) bean->levelStar = std::max(bean->levelStar, currLevelStar);
+    prop_select = {};
+    GameBean::saveGameData();
+}
+
+void GameHUDControl::showWinEndless() {
+    if (MusicControl* music = MusicControl::instance) music->stopMusic();
+    show(p_winEndless, true);
+    show(i_keyEndless, false);
+    const int k = currLevelStar;
+    int gold = winEndlessGold_1;
+    if (k >= 2 && k <= 4) gold = winEndlessGold_2;
+    if (k == 5) {
+        show(i_keyEndless, true);
+        GameBean::playerKeyNum += 1;
+        SoundCenter::play(engine(), "SC 8", &SoundCenter::Get_key);
+        gold = winEndlessGold_3;
+        const int score = currentBonuseCenter && currentBonuseCenter->currentCop ? currentBonuseCenter->currentCop->Score : 0;
+        if (score >= winEndlessScores_5) gold += (score - winEndlessScores_5) / winEndlessGold_more * winEndlessGold_Add;
+        gold = std::min(gold, winEndlessGold_AddMax);
+    }
+    setText(t_goldEndlessNum, "x" + std::to_string(gold));
+    GameBean::addPlayerGolds(gold, true);
+    if (_currentLevelID >= 0) {
+        std::vector<int>& best = GameBean::endlessStarCollect;
+        if (static_cast<int>(best.size()) <= _currentLevelID) best.resize(size_t(_currentLevelID) + 1, 0);
+        best[size_t(_currentLevelID)] = std::max(best[size_t(_currentLevelID)], k);
+    }
+    GameBean::saveEndlessData();
+    GameBean::savePlayerData();
+}
+
+void GameHUDControl::showLose() {
+    if (MusicControl* music = MusicControl::instance) music->stopMusic();
+    show(view_lose_infor, false);
+    show(p_lose, true);
+    startRoutine(showLater(view_lose_infor));
+    GameBean::savePlayerData();
+}
+
+// The details follow once the panel's stars have had their moment.
+eng::Routine GameHUDControl::showLater(eng::Ref<eng::Object> details) {
+    co_await eng::realSeconds(kDetailsDelaySeconds);
+    show(details, true);
+}
+
+void GameHUDControl::click_nextLevel() {
+    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    const int count = static_cast<int>(GameData::instance().levelData.size());
+    if (GameBean::currentLevelID >= count) GameBean::currentLevelID = count - 1;
+    loadLevel();
+}
+
+void GameHUDControl::click_replay() {
+    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    loadLevel();
+}
+
+// Until the level information screen exists, both buttons go straight into the level.
+void GameHUDControl::loadLevel() {
+    const int count = static_cast<int>(GameData::instance().levelData.size());
+    const int number = std::clamp(GameBean::currentLevelID + 1, 1, std::max(count, 1));
+    GameBean::selectGameMode = 0;
+    engine().scenes().load("Level " + std::to_string(number));
+}
+
+void GameHUDControl::getDoubleRewarde() {
+    show(b_doubleAds, false);
+    setText(t_goldNum, "x" + std::to_string(2 * levelData.reward));
+    GameBean::addPlayerGolds(levelData.reward, true);
+    if (gameMode == 3) {
+        GameBean::playerProp[size_t(_getProp1Index)] += 1;
+        GameBean::playerProp[size_t(_getProp2Index)] += 1;
+    }
+    if (i_key && i_key->activeSelf()) GameBean::playerKeyNum += 1;
+    GameBean::saveGameData();
+}
+
+} // namespace game

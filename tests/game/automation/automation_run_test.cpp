@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/input_script.h"
+#include "engine/core/object.h"
+#include "game/automation/automation_run.h"
+#include "game/automation/level_report.h"
+#include "game/automation/shot_counter.h"
+#include "game/chain/ball_control.h"
+#include "game/chain/curve_creator.h"
+#include "game/chain/main_start.h"
+#include "game/data/game_bean.h"
+#include "game/level_ui/game_hud_control.h"
+#include "game/scenes/level_scene.h"
+#include "game/turret/control_of_pl.h"
+
+namespace game {
+namespace {
+
+class AutomationRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameHUDControl::resetStatics();
+        GameBean::resetStatics();
+    }
+    void TearDown() override {
+        GameHUDControl::resetStatics();
+        GameBean::resetStatics();
+    }
+
+    // A short straight track up the left of the screen, baked as the baker bakes it.
+    static TrackMap straightMap() {
+        CurveCreator curve;
+        curve.EvoPoint = {{-3.f, -6.f, 0.f}, {-3.f, -1.f, 0.f}, {-3.f, 4.f, 0.f}, {-3.f, 9.f, 0.f}};
+        curve.CalculateLength(0.1f, eng::Affine2{});
+        TrackMap map;
+        TrackMapTrack track;
+        track.controlPoints = curve.EvoPoint;
+        track.samples = curve.SetOfPoints;
+        track.hole = curve.SetOfPoints.back().xy();
+        map.tracks.push_back(track);
+        map.turretBase = {1.f, -2.f};
+        return map;
+    }
+
+    static LevelData smallLevel() {
+        LevelData level = LevelScene::fixedLevel(1, 1);
+        level.ballNum = 12;
+        level.StartBalls = 4;
+        level.levelColorList1 = {0, 1};
+        level.continueSameBallPer = {0, 50, 50, 0, 0, 0, 0};
+        return level;
+    }
+
+    void build(const LevelData& level) {
+        const TrackMap map = straightMap();
+        engine.scenes().registerNumbered("Level ", [map, level](eng::Scene& scene, int) {
+            LevelScene::buildFromMap(scene, map, level);
+        });
+        engine.scenes().loadNow("Level 1");
+        turret = levelTurret(engine);
+        ASSERT_NE(turret, nullptr);
+        ASSERT_EQ(turret->SetOfLines.size(), 1u);
+        line = turret->SetOfLines.front().get();
+    }
+
+    eng::Engine engine;
+    ControlOfPl* turret = nullptr;
+    MainStart* line = nullptr;
+};
+
+// The report of a scripted run is what the level holds when the script has run out.
+TEST_F(AutomationRunTest, TheReportShowsTheLevelAsTheScriptLeftIt) {
+    build(smallLevel());
+    AutomationOptions options;
+    // Once the chain has rushed in, one shot at its middle; a second of flight after it.
+    options.script = eng::InputScript::parse("at 8 tap world -3 1\nwait 1\n", "shot.txt");
+    const nlohmann::ordered_json report = runAutomation(engine, options);
+
+    EXPECT_EQ(report["outcome"], "playing");
+    EXPECT_EQ(report["frames"], 8 * 60 + 1 + 60); // the lift, then the wait
+    EXPECT_EQ(report["shots"], 1);
+    EXPECT_EQ(report["score"], turret->Score);
+    EXPECT_EQ(report["stars"], GameHUDControl::instance->currLevelStar);
+    EXPECT_EQ(report["Player_off"], 0);
+    EXPECT_EQ(report["CanThrow"], nlohmann::ordered_json::array({0.f, 0.f, 0.f}));
+    auto held = [](const eng::Ref<BallControl>& slot) {
+        return slot ? nlohmann::ordered_json(slot->colorIndex) : nlohmann::ordered_json(nullptr);
+    };
+    EXPECT_EQ(report["held"],
+              nlohmann::ordered_json::array({held(turret->SaveComponent), held(turret->SaveComponent2), nullptr}));
+
+    ASSERT_EQ(report["lines"].size(), 1u);
+    const auto& balls = report["lines"][0]["balls"];
+    ASSERT_EQ(balls.size(), line->GeneratedBalls.size());
+    ASSERT_FALSE(balls.empty());
+    for (size_t i = 0; i < balls.size(); ++i) {
+        SCOPED_TRACE(i);
+        const BallControl& ball = *line->GeneratedBalls[i];
+        EXPECT_EQ(balls[i]["color"], ball.colorIndex);
+        EXPECT_EQ(balls[i]["c"], ball.c);
+        EXPECT_EQ(balls[i]["t"], ball.t);
+        EXPECT_EQ(balls[i]["name"], ball.object().name);
+    }
+    EXPECT_EQ(report["lines"][0]["toGenerate"], line->NumberOfBalls);
+}
+
+TEST_F(AutomationRunTest, TheBotClearsASmallLevel) {
+    build(smallLevel());
+    AutomationOptions options;
+    options.autoplay = true;
+    options.maxSeconds = 120.0;
+    const nlohmann::ordered_json report = runAutomation(engine, options);
+
+    EXPECT_EQ(report["outcome"], "win");
+    EXPECT_GE(report["shots"].get<int>(), 1);
+    EXPECT_TRUE(report["lines"][0]["balls"].empty());
+    EXPECT_EQ(report["CanThrow"], nlohmann::ordered_json::array({1.f, 1.f, 1.f}));
+}
+
+// The turret's own count starts again at each penetrating ball; the counter must not.
+TEST_F(AutomationRunTest, ShotsAreCountedAcrossTheTurretsRestart) {
+    build(smallLevel());
+    ShotCounter counter;
+    for (int count : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2}) {
+        turret->shootBallCount = count;
+        counter.observe(turret);
+        counter.observe(turret); // a frame without a shot
+    }
+    EXPECT_EQ(counter.shots(), 12);
+}
+
+} // namespace
+} // namespace game
