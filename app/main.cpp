@@ -2,10 +2,12 @@
 // runs the game in a window or headless.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/app_options.h"
 #include "app/headless_run.h"
@@ -24,6 +26,8 @@
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_error.h"
 #include "game/automation/autoplay_bot.h"
+#include "game/data/game_bean.h"
+#include "game/data/game_data.h"
 
 namespace {
 
@@ -46,6 +50,13 @@ std::unique_ptr<eng::SqliteStore> openSave(const std::filesystem::path& file, bo
         std::fprintf(stderr, "The damaged save was moved to %s; starting a new player.\n", aside.c_str());
         return std::make_unique<eng::SqliteStore>(file);
     }
+}
+
+// "Level N" for the first chapter level the player has not played yet, or the last one.
+std::string nextLevelScene() {
+    const int count = static_cast<int>(game::GameData::instance().levelData.size());
+    const int next = std::clamp(game::GameBean::getLevelProgrees() + 1, 1, std::max(count, 1));
+    return "Level " + std::to_string(next);
 }
 
 } // namespace
@@ -93,11 +104,20 @@ int main(int argc, char** argv) {
     if (!save) return 2;
     engine.setStore(save.get());
 
+    // The tables and the player's state load before any scene: a level saves into it.
+    try {
+        game::GameData::instance();
+        game::GameBean::instance();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+
     app::registerSandboxScene(engine.scenes());
     game::registerGalleryScene(engine.scenes());
     game::registerLevelScenes(engine.scenes());
-    // The lobby and title scenes come with the meta-game; until then the gallery opens.
-    const std::string startScene = options.scene.empty() ? std::string(game::kGalleryScene) : options.scene;
+    // Until the lobby exists the game opens on the player's next level.
+    const std::string startScene = options.scene.empty() ? nextLevelScene() : options.scene;
     if (!engine.scenes().hasBuilder(startScene)) {
         std::fprintf(stderr, "There is no scene called \"%s\".\n", startScene.c_str());
         return 2;
