@@ -109,6 +109,41 @@ TEST_F(LevelSceneTest, AChainRollsFromTheStartEffectToTheHole) {
     EXPECT_EQ(line->BaseSpeed, 0.f);
 }
 
+// The two ends of the revive offer on a level nobody shoots at: a revive pushes the chain
+// back and play goes on; the next arrival declines at once, and the losing end runs the
+// chain into the hole before the lose panel opens.
+TEST_F(LevelSceneTest, ARevivePushesTheChainBackAndTheNextArrivalLoses) {
+    LevelData level = LevelScene::fixedLevel(1, 1);
+    level.ballNum = 14;
+    level.StartBalls = 5;
+    level.BaseSpeed = 0.3f;
+    level.EndSpeed = 0.3f;
+    build(straightMap(), level);
+    GameHUDControl* hud = GameHUDControl::instance;
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(hud->p_moveBack && hud->p_lose);
+
+    run([&] { return GameHUDControl::isGamePause; }, 12000);
+    ASSERT_TRUE(hud->p_moveBack->activeSelf());
+    const int headBefore = line->GeneratedBalls.front()->c;
+    hud->click_revive(true);
+    EXPECT_FALSE(hud->p_moveBack->activeSelf());
+    EXPECT_EQ(hud->endBackNum, 1);
+    EXPECT_EQ(turret->Player_off, -1);
+    runner.runSeconds(5.5);
+    EXPECT_LT(line->GeneratedBalls.front()->c, headBefore - 40); // 0.2 samples a step for 250 steps
+    EXPECT_EQ(turret->Player_off, 0);
+    EXPECT_FALSE(GameHUDControl::isGamePause);
+
+    run([&] { return turret->Player_off != 0; }, 12000);
+    EXPECT_FALSE(hud->p_moveBack->activeSelf()) << "a used revive is not offered again";
+    run([&] { return hud->p_lose->activeSelf(); }, 3000);
+    EXPECT_TRUE(hud->p_lose->activeSelf());
+    EXPECT_TRUE(GameHUDControl::isLose);
+    EXPECT_TRUE(line->GeneratedBalls.empty());
+    EXPECT_FALSE(hud->p_win->activeSelf());
+}
+
 TEST_F(LevelSceneTest, EveryShippedLevelMapBuilds) {
     registerLevelScenes(engine.scenes());
     for (int number = 1; number <= LevelScene::kMapCount; ++number) {
