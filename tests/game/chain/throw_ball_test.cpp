@@ -294,6 +294,16 @@ TEST_F(ShotTest, ThePenetratingBallRemovesEveryBallItPasses) {
     EXPECT_FALSE(shot.once);
 }
 
+TEST_F(ShotTest, AShotOutOfPlayInAHidingZoneMakesNoContact) {
+    addRun(1000.f, {1, 2, 3});
+    ThrowBall& shot = shoot(1000.f - kSpacing, 1);
+    shot.object().name = std::string(BallState::throwBallOff);
+    runFrames(60); // it flies up through the middle ball
+    EXPECT_EQ(colours(), (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(shot.once);
+    EXPECT_TRUE(shot.object().getComponent<ThrowBall>());
+}
+
 TEST_F(ShotTest, AChainDownToItsEndBallCountsOffTheTrackAndIsWon) {
     addEndBall(3900.f);
     line->NumberOfBalls = -1;

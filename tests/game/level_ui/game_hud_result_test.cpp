@@ -2,6 +2,7 @@
 // win, the endless result's gold, and the last level having no next button.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/object.h"
@@ -73,6 +74,9 @@ struct KeyCase {
     int newStars;
     bool keyEarned;
 };
+std::ostream& operator<<(std::ostream& out, const KeyCase& c) {
+    return out << "stored " << c.storedStars << " stars, won with " << c.newStars;
+}
 
 class HudKeyTest : public HudResultTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -126,6 +130,9 @@ struct EndlessCase {
     int score;
     int gold;
 };
+std::ostream& operator<<(std::ostream& out, const EndlessCase& c) {
+    return out << c.stars << " stars at " << c.score << " points";
+}
 
 class HudEndlessTest : public HudResultTest, public ::testing::WithParamInterface<EndlessCase> {};
 
