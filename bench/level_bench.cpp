@@ -1,6 +1,6 @@
-// A headless frame of the busiest level: the two-track map with 150 balls per chain, a
-// shot fired every 40 frames (so one is in flight or gliding most of the time) and the
-// bursts and score texts of its matches. Measured with and without building the draw
+// A headless frame of the busiest level: the two-track map with 150 balls per chain,
+// played by the bot (a shot in flight or gliding most of the time, with the bursts and
+// score texts of its matches). Measured with and without building the draw
 // list; the budget of a frame at 60 frames per second is 16.67 ms (1 % is 167 us).
 #include <benchmark/benchmark.h>
 
@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/input.h"
 #include "engine/core/object.h"
-#include "engine/render/camera.h"
 #include "engine/render/null/null_backend.h"
 #include "engine/render/renderer.h"
+#include "game/automation/autoplay_bot.h"
 #include "game/chain/main_start.h"
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
@@ -26,13 +25,13 @@ namespace {
 constexpr int kBusiestLevel = 5;   // plays the two-track map
 constexpr int kBallsPerChain = 150;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr int kShotEveryFrames = 40;
+constexpr int kWarmUpFrames = 1300;
 
 struct BusyLevel {
     eng::Engine engine;
     std::unique_ptr<eng::NullBackend> backend;
     std::unique_ptr<eng::Renderer> renderer;
-    int frame = 0;
+    game::AutoplayBot bot{engine};
 
     explicit BusyLevel(bool draw) {
         game::GameBean::resetStatics();
@@ -44,38 +43,37 @@ struct BusyLevel {
             renderer = std::make_unique<eng::Renderer>(engine, *backend);
         }
         engine.scenes().loadNow("Level " + std::to_string(kBusiestLevel));
-        for (int i = 0; i < 600; ++i) step(); // through the start rush into play
+        // Unshot, the chains rush in and fill their tracks; then the bot starts playing.
+        for (int i = 0; i < kWarmUpFrames; ++i) engine.runFrame(kFrameSeconds);
     }
 
-    // One frame; now and then a tap on the shooting area above the turret.
+    // One frame of the bot's play: it aims, fires and swaps as a player would.
     void step() {
-        if (frame % kShotEveryFrames == 0) {
-            if (eng::Camera* camera = eng::Camera::main(engine)) {
-                const eng::Vec2 at = camera->worldToScreen({0.5f, 2.f});
-                engine.input().queueTouchDown(0, at);
-            }
-        } else if (frame % kShotEveryFrames == 1) {
-            engine.input().queueTouchUp(0, {});
-        }
+        bot.beforeFrame();
         engine.runFrame(kFrameSeconds);
-        ++frame;
+    }
+
+    template <class F>
+    void forEachLine(F&& f) {
+        if (eng::Object* camera = engine.find("Main Camera")) {
+            std::vector<game::MainStart*> lines;
+            camera->getComponents(lines);
+            for (const game::MainStart* line : lines) f(*line);
+        }
     }
 
     int ballsOnTracks() {
         int n = 0;
-        if (eng::Object* camera = engine.find("Main Camera")) {
-            std::vector<game::MainStart*> lines;
-            camera->getComponents(lines);
-            for (const game::MainStart* line : lines) n += int(line->GeneratedBalls.size());
-        }
+        forEachLine([&](const game::MainStart& line) { n += int(line.GeneratedBalls.size()); });
         return n;
     }
 };
 
 void runLevel(benchmark::State& state, bool draw) {
     BusyLevel level(draw);
+    state.counters["balls"] = level.ballsOnTracks(); // as the measured frames begin
     for (auto _ : state) level.step();
-    state.counters["balls"] = level.ballsOnTracks();
+    state.counters["paused"] = game::GameHUDControl::isGamePause ? 1 : 0; // 1: the revive offer came
 }
 
 void BM_BusiestLevelFrame(benchmark::State& state) { runLevel(state, false); }
@@ -83,7 +81,7 @@ void BM_BusiestLevelFrameWithDrawList(benchmark::State& state) { runLevel(state,
 
 } // namespace
 
-BENCHMARK(BM_BusiestLevelFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusiestLevelFrameWithDrawList)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelFrameWithDrawList)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
