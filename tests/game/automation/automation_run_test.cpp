@@ -15,6 +15,7 @@
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/level_scene.h"
 #include "game/turret/control_of_pl.h"
+#include "tests/game/chain/straight_map.h"
 
 namespace game {
 namespace {
@@ -30,21 +31,6 @@ protected:
         GameBean::resetStatics();
     }
 
-    // A short straight track up the left of the screen, baked as the baker bakes it.
-    static TrackMap straightMap() {
-        CurveCreator curve;
-        curve.EvoPoint = {{-3.f, -6.f, 0.f}, {-3.f, -1.f, 0.f}, {-3.f, 4.f, 0.f}, {-3.f, 9.f, 0.f}};
-        curve.CalculateLength(0.1f, eng::Affine2{});
-        TrackMap map;
-        TrackMapTrack track;
-        track.controlPoints = curve.EvoPoint;
-        track.samples = curve.SetOfPoints;
-        track.hole = curve.SetOfPoints.back().xy();
-        map.tracks.push_back(track);
-        map.turretBase = {1.f, -2.f};
-        return map;
-    }
-
     static LevelData smallLevel() {
         LevelData level = LevelScene::fixedLevel(1, 1);
         level.ballNum = 12;
@@ -55,7 +41,7 @@ protected:
     }
 
     void build(const LevelData& level) {
-        const TrackMap map = straightMap();
+        const TrackMap map = test::straightMap({1.f, -2.f});
         engine.scenes().registerNumbered("Level ", [map, level](eng::Scene& scene, int) {
             LevelScene::buildFromMap(scene, map, level);
         });

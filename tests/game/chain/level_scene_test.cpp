@@ -14,6 +14,7 @@
 #include "game/scenes/level_scene.h"
 #include "game/turret/control_of_pl.h"
 #include "tests/common/temp_folder.h"
+#include "tests/game/chain/straight_map.h"
 
 namespace game {
 namespace {
@@ -27,20 +28,6 @@ protected:
     void TearDown() override {
         GameHUDControl::resetStatics();
         GameBean::resetStatics();
-    }
-
-    // A straight track of 15 units across the screen, baked as the baker bakes it.
-    static TrackMap straightMap() {
-        CurveCreator curve;
-        curve.EvoPoint = {{-3.f, -6.f, 0.f}, {-3.f, -1.f, 0.f}, {-3.f, 4.f, 0.f}, {-3.f, 9.f, 0.f}};
-        curve.CalculateLength(0.1f, eng::Affine2{});
-        TrackMap map;
-        TrackMapTrack track;
-        track.controlPoints = curve.EvoPoint;
-        track.samples = curve.SetOfPoints;
-        track.hole = curve.SetOfPoints.back().xy();
-        map.tracks.push_back(track);
-        return map;
     }
 
     void build(const TrackMap& map, const LevelData& level) {
@@ -72,7 +59,7 @@ TEST_F(LevelSceneTest, AChainRollsFromTheStartEffectToTheHole) {
     level.BaseSpeed = 0.2f;
     level.EndSpeed = 0.1f;
     level.slowdownProgressPer = 0.7f;
-    const TrackMap map = straightMap();
+    const TrackMap map = test::straightMap();
     build(map, level);
     const int samples = static_cast<int>(map.tracks[0].samples.size());
 
@@ -118,7 +105,7 @@ TEST_F(LevelSceneTest, ARevivePushesTheChainBackAndTheNextArrivalLoses) {
     level.StartBalls = 5;
     level.BaseSpeed = 0.3f;
     level.EndSpeed = 0.3f;
-    build(straightMap(), level);
+    build(test::straightMap(), level);
     GameHUDControl* hud = GameHUDControl::instance;
     ASSERT_NE(hud, nullptr);
     ASSERT_TRUE(hud->p_moveBack && hud->p_lose);
