@@ -65,6 +65,7 @@ void GameHUDControl::onCreated() { instance = this; }
 
 void GameHUDControl::onStarted() {
     if (eng::Object* camera = engine().find("Main Camera")) currentBonuseCenter = camera->getComponent<BonuseCenter>();
+    if (BonuseCenter* props = currentBonuseCenter.get(); props && props->currentCop) levelData = props->currentCop->_levelData;
     isLose = false;
     if (eng::Text* score = t_scores.get()) score->text = std::to_string(0);
     if (MusicControl* music = MusicControl::instance) {

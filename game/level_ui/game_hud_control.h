@@ -75,7 +75,6 @@ public:
     eng::Ref<eng::Object> p_lose, view_lose_infor;
     eng::Ref<eng::Object> p_winEndless, i_keyEndless;
     eng::Ref<eng::Text> t_goldEndlessNum;
-    int winEndlessScores_5 = 12500;
     int winEndlessGold_1 = 5, winEndlessGold_2 = 15, winEndlessGold_3 = 30;
     int winEndlessGold_more = 500, winEndlessGold_Add = 10, winEndlessGold_AddMax = 150;
 

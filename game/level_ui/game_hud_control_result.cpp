@@ -124,7 +124,8 @@ void GameHUDControl::showWinEndless() {
         SoundCenter::play(engine(), "SC 8", &SoundCenter::Get_key);
         gold = winEndlessGold_3;
         const int score = currentBonuseCenter && currentBonuseCenter->currentCop ? currentBonuseCenter->currentCop->Score : 0;
-        if (score >= winEndlessScores_5) gold += (score - winEndlessScores_5) / winEndlessGold_more * winEndlessGold_Add;
+        const int fifthStar = winEndlessScores.back();
+        if (score >= fifthStar) gold += (score - fifthStar) / winEndlessGold_more * winEndlessGold_Add;
         gold = std::min(gold, winEndlessGold_AddMax);
     }
     setText(t_goldEndlessNum, "x" + std::to_string(gold));

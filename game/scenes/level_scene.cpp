@@ -7,9 +7,7 @@
 
 #include "engine/anim/particle_emitter.h"
 #include "engine/anim/tween_system.h"
-#include "engine/assets/asset_error.h"
 #include "engine/assets/texture_cache.h"
-#include "engine/audio/audio_clip_cache.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -154,15 +152,6 @@ Object* trailEffect(Scene& scene, const std::string& name, Color head, Color tai
     return effect;
 }
 
-std::shared_ptr<const eng::AudioClip> levelClip(eng::Engine& engine, const char* name) {
-    try {
-        return eng::AudioClipCache::shared().get(name);
-    } catch (const eng::AssetError& e) {
-        engine.log().warning(std::string("level sound missing: ") + e.what());
-        return nullptr;
-    }
-}
-
 void buildSound(Scene& scene) {
     eng::Engine& engine = eng::Engine::current();
     ensureAudioPlayer(engine);
@@ -170,7 +159,7 @@ void buildSound(Scene& scene) {
     auto* clips = centre->addComponent<SoundCenter>();
     for (const SoundCenter::NamedClip& named : SoundCenter::clipFields) {
         if (named.name == "Music") continue; // the level's music comes from the audio player
-        clips->*named.field = levelClip(engine, ("level/" + std::string(named.name)).c_str());
+        clips->*named.field = loadClipOrWarn(engine, "level/" + std::string(named.name));
     }
     for (int i = 0; i < 10; ++i) scene.createObject("SC " + std::to_string(i), centre)->addComponent<eng::AudioSource>();
 }
@@ -257,7 +246,6 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
 
     Object* hudObject = scene.createObject("GameHUD");
     auto* hud = hudObject->addComponent<GameHUDControl>();
-    hud->levelData = level;
     buildLevelHud(*hud);
     hud->BallEnd = endBall;
     hud->ps_start = trailEffect(scene, "PS Start", Color::rgb(0xfff2a0), Color::rgb(0xf59a12), 140.f, 0.3f);

@@ -13,9 +13,7 @@
 
 namespace game {
 
-namespace {
-
-MusicControl::Clip loadClip(eng::Engine& engine, const std::string& name) {
+std::shared_ptr<const eng::AudioClip> loadClipOrWarn(eng::Engine& engine, const std::string& name) {
     try {
         return eng::AudioClipCache::shared().get(name);
     } catch (const eng::AssetError& e) {
@@ -23,8 +21,6 @@ MusicControl::Clip loadClip(eng::Engine& engine, const std::string& name) {
         return nullptr;
     }
 }
-
-} // namespace
 
 MusicControl& ensureAudioPlayer(eng::Engine& engine) {
     if (MusicControl* existing = MusicControl::instance) return *existing;
@@ -36,10 +32,10 @@ MusicControl& ensureAudioPlayer(eng::Engine& engine) {
     player->c_music = music;
     player->sPlay = holder->addComponent<SoundPlay>();
     for (size_t i = 0; i < kMusicNames.size(); ++i) {
-        *player->clipOf(static_cast<MusicName>(i)) = loadClip(engine, "music/" + std::string(kMusicNames[i]));
+        *player->clipOf(static_cast<MusicName>(i)) = loadClipOrWarn(engine, "music/" + std::string(kMusicNames[i]));
     }
     for (size_t i = 0; i < kSoundNames.size(); ++i) {
-        *player->clipOf(static_cast<SoundName>(i)) = loadClip(engine, "sfx/" + std::string(kSoundNames[i]));
+        *player->clipOf(static_cast<SoundName>(i)) = loadClipOrWarn(engine, "sfx/" + std::string(kSoundNames[i]));
     }
     return *player;
 }

@@ -2,6 +2,11 @@
 // made on first need and kept across scene loads so music carries on between scenes.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+
 namespace eng {
 class Engine;
 }
@@ -9,6 +14,10 @@ class Engine;
 namespace game {
 
 class MusicControl;
+
+// A clip from the shared clip cache, or null (with a warning in the log) when it is
+// missing or broken: a missing sound leaves the game silent, never stopped.
+std::shared_ptr<const eng::AudioClip> loadClipOrWarn(eng::Engine& engine, const std::string& name);
 
 // The existing player, or a new one whose clips come from the shared clip cache
 // ("music/<name>", "sfx/<name>"); a missing clip is logged and stays silent.
