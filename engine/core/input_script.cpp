@@ -69,6 +69,15 @@ public:
         }
         return float(value);
     }
+    // Every token left, joined by single spaces (names and texts that may hold spaces).
+    std::string takeRest(std::string_view what) {
+        std::string rest(take(what).text);
+        while (!atEnd()) {
+            rest += ' ';
+            rest += tokens_[next_++].text;
+        }
+        return rest;
+    }
     void expectEnd() {
         if (const Token* extra = peek()) fail(extra->column, "unexpected '" + std::string(extra->text) + "'");
     }
@@ -131,6 +140,7 @@ struct TimeOrder {
 
 InputScript InputScript::parse(std::string_view text, const std::string& source) {
     InputScript script;
+    script.source = source;
     TimeOrder order;
     bool afterWait = false;
     int lineNumber = 0;
@@ -181,6 +191,17 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
                                             "' (escape, backspace, f11, space or enter)");
             }
             step.key = *found;
+        } else if (name == "click") {
+            step.kind = InputScriptStep::Kind::Click;
+            step.target = reader.takeRest("the name of an interface element");
+            tap = true;
+        } else if (name == "sdk") {
+            step.kind = InputScriptStep::Kind::Native;
+            step.target = std::string(reader.take("the message's method, e.g. onFinishWatchVideo").text);
+            if (!reader.atEnd()) {
+                step.text = reader.takeRest("the message's text");
+                step.hasText = true;
+            }
         } else if (name == "wait") {
             if (timed) reader.fail(command.column, "'wait' takes no 'at' time");
             step.kind = InputScriptStep::Kind::Wait;
@@ -189,7 +210,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
             step.amount = value;
         } else {
             reader.fail(command.column, "unknown command '" + std::string(command.text) +
-                                            "' (down, move, up, tap, key, wait, or 'at' and a time)");
+                                            "' (down, move, up, tap, click, key, sdk, wait, or 'at' and a time)");
         }
         reader.expectEnd();
 
@@ -197,6 +218,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
         if (tap) {
             InputScriptStep up = step;
             up.kind = InputScriptStep::Kind::Up;
+            up.target.clear();
             up.when = InputScriptStep::When::AfterFrames;
             up.amount = 1.0;
             script.steps.push_back(up);

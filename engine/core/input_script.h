@@ -3,6 +3,8 @@
 //
 //   at 2.5 tap world 0 -3     # touch down at a world point 2.5 s in, up the next frame
 //   key escape                # the frame after
+//   click b_close             # a tap at the centre of the interface element of that name
+//   sdk onFinishWatchVideo    # an answer of the native SDK, as if it came from the phone
 #pragma once
 
 #include <cstdint>
@@ -26,7 +28,7 @@ public:
 enum class PointSpace : uint8_t { Screen, World };
 
 struct InputScriptStep {
-    enum class Kind : uint8_t { Down, Move, Up, Key, Wait };
+    enum class Kind : uint8_t { Down, Move, Up, Key, Wait, Click, Native };
     // When it is due: at an absolute time or frame of the run, or a span after the step
     // before it was applied.
     enum class When : uint8_t { AtSeconds, AtFrame, AfterSeconds, AfterFrames };
@@ -38,11 +40,15 @@ struct InputScriptStep {
     PointSpace space = PointSpace::Screen;
     bool hasPoint = false; // an Up without a point lifts where the finger is
     Key key = Key::Escape;
+    std::string target;    // Click: the element's name; Native: the message's method
+    std::string text;      // Native: its text, when `hasText`
+    bool hasText = false;
     int line = 0;          // where it was written
 };
 
 struct InputScript {
     std::vector<InputScriptStep> steps;
+    std::string source; // the file (or name) it was read from, for errors while it plays
 
     // `source` names the text in error messages (usually its file).
     static InputScript parse(std::string_view text, const std::string& source);

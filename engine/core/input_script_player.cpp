@@ -25,6 +25,10 @@ bool InputScriptPlayer::due(const InputScriptStep& step, uint64_t frame, double 
     return false;
 }
 
+void InputScriptPlayer::fail(const InputScriptStep& step, const std::string& message) const {
+    throw InputScriptError(script_.source + ":" + std::to_string(step.line) + ": " + message);
+}
+
 void InputScriptPlayer::queueDue(Input& input, uint64_t frame, double time) {
     while (!finished() && due(script_.steps[next_], frame, time)) {
         const InputScriptStep& step = script_.steps[next_];
@@ -41,6 +45,17 @@ void InputScriptPlayer::queueDue(Input& input, uint64_t frame, double time) {
             break;
         case InputScriptStep::Kind::Key:
             input.queueKey(step.key);
+            break;
+        case InputScriptStep::Kind::Click: {
+            std::optional<Vec2> at = locateElement_ ? locateElement_(step.target) : std::nullopt;
+            if (!at) fail(step, "click " + step.target + ": no active, interactable interface element of that name can be touched now");
+            fingerAt_ = *at;
+            input.queueTouchDown(0, fingerAt_);
+            break;
+        }
+        case InputScriptStep::Kind::Native:
+            if (!injectNative_) fail(step, "sdk " + step.target + ": this run has no native SDK to answer");
+            injectNative_(step.target, step.hasText ? std::optional<std::string>(step.text) : std::nullopt);
             break;
         case InputScriptStep::Kind::Wait:
             break;

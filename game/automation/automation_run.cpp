@@ -5,8 +5,10 @@
 #include "engine/core/headless_runner.h"
 #include "engine/core/input_script_player.h"
 #include "engine/render/camera.h"
+#include "engine/ui/reachable_controls.h"
 #include "game/automation/autoplay_bot.h"
 #include "game/automation/level_report.h"
+#include "game/automation/screens_report.h"
 #include "game/automation/shot_counter.h"
 
 namespace game {
@@ -27,6 +29,11 @@ nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions opti
             if (!camera) throw eng::InputScriptError("the script names a world point, but the scene has no camera");
             return camera->worldToScreen(world);
         });
+        player->setLocateElement([&engine](std::string_view name) -> std::optional<eng::Vec2> {
+            if (auto found = eng::findReachable(engine, name)) return found->centre;
+            return std::nullopt;
+        });
+        if (options.injectNative) player->setInjectNative(options.injectNative);
     }
     std::optional<AutoplayBot> bot;
     if (options.autoplay) bot.emplace(engine);
@@ -49,6 +56,8 @@ nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions opti
     facts.seconds = engine.time().unscaledTime;
     nlohmann::ordered_json report = levelReport(engine, facts);
     if (bot) report["bot"] = {{"taps", bot->taps()}, {"swaps", bot->swaps()}};
+    addScreensReport(engine, report);
+    report["sdk"] = options.sdkJournal ? options.sdkJournal() : nlohmann::ordered_json::array();
     return report;
 }
 

@@ -1,13 +1,16 @@
 // A headless run of the loaded scene for tests, bots and replays: fixed 1/60 s frames,
-// touches from a script and/or the autoplay bot, until the level is won or lost, the
-// script has run out, or the frame limit; then the level report.
+// touches, clicks and SDK answers from a script and/or the autoplay bot, until the level
+// is won or lost, the script has run out, or the frame limit; then the report of the
+// level and the screens around it.
 //
 //   AutomationOptions options;
 //   options.autoplay = true;
 //   nlohmann::ordered_json report = runAutomation(engine, options);
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -24,12 +27,17 @@ struct AutomationOptions {
     bool autoplay = false;
     int maxFrames = 0;       // 0: from maxSeconds, else the defaults above
     double maxSeconds = 0.0;
+    // The native SDK of the run: takes the script's `sdk` steps, and gives its journal
+    // lines of this run for the report's "sdk". Either may be empty.
+    std::function<void(const std::string& method, const std::optional<std::string>& text)> injectNative;
+    std::function<nlohmann::ordered_json()> sdkJournal;
 
     int frameLimit() const;
 };
 
 // Throws eng::InputScriptError when the script places a world point and the scene has
-// no camera to place it with.
+// no camera to place it with, clicks an element no touch can reach, or answers as the
+// SDK without one.
 nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions options);
 
 } // namespace game

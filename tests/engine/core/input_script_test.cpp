@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -80,6 +82,8 @@ TEST(InputScriptTest, BrokenLinesAreReportedWithFileLineAndColumn) {
         {"wait", "t.txt:1:5", "how long to wait"},
         {"up screen 1 2 3", "t.txt:1:15", "unexpected '3'"},
         {"at 1", "t.txt:1:5", "expected a command after the time"},
+        {"click", "t.txt:1:6", "the name of an interface element"},
+        {"sdk\n", "t.txt:1:4", "the message's method"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -153,6 +157,55 @@ TEST(InputScriptTest, AnUpWithoutPointLiftsWhereTheFingerIs) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].frame, 3u);
     EXPECT_EQ(seen[1].at, (Vec2{10.f, 10.f}));
+}
+
+TEST(InputScriptTest, ClicksFindTheirElementAndSdkStepsReachTheSdkWhenTheyAreDue) {
+    InputScriptPlayer player(InputScript::parse("at 2f click Level 12\n"
+                                                "sdk onPurchaseItemComplete 0,iap_golds_1\n"
+                                                "sdk onFinishWatchVideo\n"
+                                                "click b_gone\n",
+                                                "c.txt"),
+                             [](Vec2 world) { return world; });
+    std::vector<std::string> asked;
+    player.setLocateElement([&asked](std::string_view name) -> std::optional<Vec2> {
+        asked.emplace_back(name);
+        if (name == "Level 12") return Vec2{300.f, 500.f};
+        return std::nullopt;
+    });
+    std::vector<std::string> answers;
+    player.setInjectNative([&answers](const std::string& method, const std::optional<std::string>& text) {
+        answers.push_back(method + (text ? "(" + *text + ")" : ""));
+    });
+    Input input;
+    std::vector<Seen> seen;
+    for (int f = 1; f <= 4; ++f) {
+        player.queueDue(input, uint64_t(f), double(f) / 60.0);
+        input.beginFrame();
+        if (input.touchBegan()) seen.push_back({uint64_t(f), "began", input.touchPosition()});
+        if (input.touchEnded()) seen.push_back({uint64_t(f), "ended", input.touchPosition()});
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].frame, 2u);
+    EXPECT_EQ(seen[0].at, (Vec2{300.f, 500.f}));
+    EXPECT_EQ(seen[1].frame, 3u); // a click is a one-frame tap
+    EXPECT_EQ(answers, (std::vector<std::string>{"onPurchaseItemComplete(0,iap_golds_1)"}));
+    player.queueDue(input, 5, 5.0 / 60.0);
+    EXPECT_EQ(answers.back(), "onFinishWatchVideo");
+    // The last click names nothing touchable: the run stops at that line.
+    try {
+        player.queueDue(input, 6, 6.0 / 60.0);
+        ADD_FAILURE() << "clicked nothing";
+    } catch (const InputScriptError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("c.txt:4: click b_gone", 0), 0u) << message;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"Level 12", "b_gone"}));
+}
+
+TEST(InputScriptTest, AnSdkStepWithoutAnSdkStopsTheRun) {
+    InputScriptPlayer player(InputScript::parse("sdk onFinishWatchVideo\n", "n.txt"), [](Vec2 w) { return w; });
+    Input input;
+    EXPECT_THROW(player.queueDue(input, 1, 1.0 / 60.0), InputScriptError);
 }
 
 } // namespace

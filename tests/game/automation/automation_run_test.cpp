@@ -14,7 +14,12 @@
 #include "game/data/game_bean.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/level_scene.h"
+#include "game/shell/framework_init.h"
 #include "game/turret/control_of_pl.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_layout.h"
 #include "tests/game/chain/straight_map.h"
 
 namespace game {
@@ -116,6 +121,41 @@ TEST_F(AutomationRunTest, ShotsAreCountedAcrossTheTurretsRestart) {
         counter.observe(turret); // a frame without a shot
     }
     EXPECT_EQ(counter.shots(), 12);
+}
+
+// A screen driven by name: the click presses the button a player would see, the sdk step
+// reaches the game as the phone's answer, and the report lists the window and buttons.
+TEST_F(AutomationRunTest, ScriptsClickByNameAndAnswerAsTheSdk) {
+    FrameworkInit::resetStatics();
+    int presses = 0;
+    std::vector<std::string> answers;
+    engine.scenes().registerBuilder("Panel", [&presses](eng::Scene&, int) {
+        eng::Canvas* canvas = eng::Canvas::create(eng::Engine::current(), "Canvas");
+        eng::RectLayout* window = eng::RectLayout::create(canvas->object(), "p_window");
+        window->placeAt({0.5f, 0.5f}, {}, {500.f, 400.f});
+        window->object().addComponent<eng::Image>();
+        eng::RectLayout* ok = eng::RectLayout::create(window->object(), "b_ok");
+        ok->placeAt({0.5f, 0.5f}, {0.f, -100.f}, {200.f, 80.f});
+        ok->object().addComponent<eng::Image>();
+        ok->object().addComponent<eng::Button>()->onClick.subscribe(&presses, [&presses] { ++presses; });
+        FrameworkInit::closeList.emplace_back(&window->object(), [] {});
+    });
+    engine.scenes().loadNow("Panel");
+    AutomationOptions options;
+    options.script = eng::InputScript::parse("click b_ok\nwait 2f\nsdk onFinishWatchVideo done\n", "s.txt");
+    options.injectNative = [&answers](const std::string& method, const std::optional<std::string>& text) {
+        answers.push_back(method + ":" + text.value_or(""));
+    };
+    options.sdkJournal = [] { return nlohmann::ordered_json::array({"a line"}); };
+    const nlohmann::ordered_json report = runAutomation(engine, options);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(answers, (std::vector<std::string>{"onFinishWatchVideo:done"}));
+    EXPECT_EQ(report["scene"], "Panel");
+    EXPECT_EQ(report["windows"], nlohmann::ordered_json::array({"p_window"}));
+    EXPECT_EQ(report["buttons"], nlohmann::ordered_json::array({"b_ok"}));
+    EXPECT_EQ(report["sdk"], nlohmann::ordered_json::array({"a line"}));
+    EXPECT_EQ(report["player"]["currentLevelID"], GameBean::currentLevelID);
+    FrameworkInit::resetStatics();
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#include "game/automation/screens_report.h"
+
+#include "engine/core/object.h"
+#include "engine/ui/reachable_controls.h"
+#include "game/data/game_bean.h"
+#include "game/shell/framework_init.h"
+
+namespace game {
+
+namespace {
+
+nlohmann::ordered_json playerReport(eng::Engine& engine) {
+    nlohmann::ordered_json stars = nlohmann::ordered_json::object();
+    for (const LevelBean& level : GameBean::levelBeanList) {
+        if (level.levelStar > 0) stars[std::to_string(level.levelId)] = level.levelStar;
+    }
+    const int guideIndex =
+        GameBean::links.getGuideIndex ? GameBean::links.getGuideIndex() : engine.store().getInt("guideIndex", 0);
+    return {{"gold", GameBean::playerGolds},
+            {"keys", GameBean::playerKeyNum},
+            {"tickets", GameBean::endlessEnterTicket},
+            {"props", GameBean::playerProp},
+            {"currentLevelID", GameBean::currentLevelID},
+            {"guideIndex", guideIndex},
+            {"stars", std::move(stars)}};
+}
+
+} // namespace
+
+void addScreensReport(eng::Engine& engine, nlohmann::ordered_json& report) {
+    report["scene"] = engine.scenes().activeSceneName();
+    nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
+    for (const auto& scene : engine.scenes().loaded()) scenes.push_back(scene->name());
+    report["scenes"] = std::move(scenes);
+
+    nlohmann::ordered_json windows = nlohmann::ordered_json::array();
+    for (const CloseFunc& entry : FrameworkInit::closeList) {
+        const eng::Object* window = entry.obj.get();
+        if (window && window->activeInHierarchy()) windows.push_back(window->name);
+    }
+    report["windows"] = std::move(windows);
+    report["player"] = playerReport(engine);
+
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+    for (const eng::ReachableControl& control : eng::reachableControls(engine)) buttons.push_back(control.object->name);
+    report["buttons"] = std::move(buttons);
+}
+
+} // namespace game

@@ -1,0 +1,16 @@
+// What a headless run says about the screens around the level: the active main scene,
+// every loaded scene, the open windows of the back-key stack (top last), the player's
+// counts, the interface elements a touch can reach now (top window first) and the
+// native SDK's journal of the run.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+
+namespace game {
+
+// Adds "scene", "scenes", "windows", "player" and "buttons" to `report`.
+void addScreensReport(eng::Engine& engine, nlohmann::ordered_json& report);
+
+} // namespace game
