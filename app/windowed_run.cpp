@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/device/screen_sleep.h"
 #include "engine/device/window.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sdl/sdl_backend.h"
@@ -20,11 +21,19 @@ int runWindowed(eng::Engine& engine, const WindowedRunOptions& options) {
         eng::Window window(windowOptions);
         eng::SdlBackend backend(window.sdl());
         eng::Renderer renderer(engine, backend);
+        eng::ScreenSleep& sleep = eng::ScreenSleep::of(engine);
+        sleep.setDevice([&window](bool keepAwake) { window.keepScreenAwake(keepAwake); });
+        struct ForgetWindow {
+            eng::ScreenSleep& sleep;
+            ~ForgetWindow() { sleep.setDevice(nullptr); }
+        } forget{sleep};
 
         const double frequency = double(SDL_GetPerformanceFrequency());
         uint64_t last = SDL_GetPerformanceCounter();
         int frames = 0;
-        while (window.pumpEvents(engine, renderer.layout()) && (options.frames <= 0 || frames++ < options.frames)) {
+        // A quit asked for during a frame ends the loop once that frame is over.
+        while (!engine.quitRequested() && window.pumpEvents(engine, renderer.layout()) &&
+               (options.frames <= 0 || frames++ < options.frames)) {
             uint64_t start = SDL_GetPerformanceCounter();
             engine.runFrame(double(start - last) / frequency);
             last = start;

@@ -14,7 +14,7 @@ struct WindowedRunOptions {
     int frames = 0; // quit after this many frames; 0 runs until the window closes
 };
 
-// Runs until the window closes; returns the process exit code.
+// Runs until the window closes or the game asks to quit; returns the process exit code.
 int runWindowed(eng::Engine& engine, const WindowedRunOptions& options);
 
 } // namespace app

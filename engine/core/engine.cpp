@@ -527,6 +527,14 @@ void Engine::runFrame(double realDeltaSeconds) {
     if (sceneChange) runHooks(Phase::SceneChanged);
 }
 
+// --- the app's end ---
+
+void Engine::shutdown() {
+    scenes_.requests_.clear(); // nothing loads any more
+    while (!scenes_.scenes_.empty()) scenes_.unloadNow(*scenes_.scenes_.back());
+    flushDestroyed(true); // the kept objects, and whatever the destroyed callbacks made
+}
+
 // --- platform events ---
 
 void Engine::sendAppFocus(bool hasFocus) {

@@ -131,6 +131,16 @@ public:
     int addHook(Phase phase, std::function<void()> hook);
     void removeHook(int id);
 
+    // --- the app's end ---
+    // Asks the app to end (the quit button, the window's close button): the frame loop
+    // stops once the current frame is over.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Ends every scene, newest first, then the objects kept across loads, each with its
+    // destroyed callbacks, at once. The app calls it before it closes the services those
+    // callbacks save through (the store); never while a frame runs.
+    void shutdown();
+
     // --- events from the platform ---
     void sendAppFocus(bool hasFocus);
     void sendAppPause(bool paused);
@@ -213,6 +223,7 @@ private:
     uint64_t nextSequence_ = 1;
     double physicsAccumulator_ = 0.0;
     Scene* buildScene_ = nullptr;
+    bool quitRequested_ = false;
 
     static Engine* current_;
 };

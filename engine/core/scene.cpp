@@ -7,6 +7,10 @@
 
 namespace eng {
 
+namespace {
+constexpr float kPreparedProgress = 0.9f; // the rest is the build, on activation
+} // namespace
+
 void SceneManager::registerBuilder(std::string sceneName, SceneBuilder builder) {
     named_.emplace_back(std::move(sceneName), std::move(builder));
 }
@@ -123,10 +127,16 @@ bool SceneManager::processRequests() {
             continue;
         }
         if (!r.prepared) {
-            Match m = match(r.sceneName);
-            if (m.builder && m.builder->prepare) m.builder->prepare(m.number);
-            r.prepared = true;
-            r.background->progress = 0.9f;
+            if (!r.listed) {
+                Match m = match(r.sceneName);
+                if (m.builder && m.builder->prepare) r.steps = m.builder->prepare(m.number);
+                r.listed = true;
+            }
+            if (r.stepsDone < r.steps.size()) r.steps[r.stepsDone++]();
+            r.prepared = r.stepsDone == r.steps.size();
+            const float done = r.steps.empty() ? 1.f : float(r.stepsDone) / float(r.steps.size());
+            r.background->progress = kPreparedProgress * done;
+            if (r.prepared) r.steps.clear();
             keep.push_back(std::move(r));
             continue;
         }

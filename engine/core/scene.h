@@ -38,8 +38,9 @@ private:
 
 enum class LoadMode { Single, Additive };
 
-// A load in the background: progress reaches 0.9 when the scene is ready and
-// waits there while allowActivation is false; it is 1 once the scene is built.
+// A load in the background: progress climbs with the builder's preparation steps to
+// 0.9 when the scene is ready and waits there while allowActivation is false; it is 1
+// once the scene is built.
 struct SceneLoad {
     std::string sceneName;
     LoadMode mode = LoadMode::Single;
@@ -51,8 +52,9 @@ struct SceneLoad {
 struct SceneBuilder {
     // Makes the scene's objects; `number` is the N of a numbered scene, else -1.
     std::function<void(Scene& scene, int number)> build;
-    // Optional work before activation (assets), run while the load is in the background.
-    std::function<void(int number)> prepare;
+    // Optional work before activation (reading files, making meshes and pictures) while
+    // the load is in the background: the steps it lists run one a frame, in order.
+    std::function<std::vector<std::function<void()>>(int number)> prepare;
 };
 
 class SceneManager {
@@ -112,6 +114,9 @@ private:
         LoadMode mode;
         std::shared_ptr<SceneLoad> background;
         bool prepared = false;
+        bool listed = false; // the preparation steps have been asked for
+        std::vector<std::function<void()>> steps;
+        size_t stepsDone = 0;
     };
     std::vector<Request> requests_;
 };

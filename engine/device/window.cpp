@@ -74,6 +74,12 @@ void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
 }
 
+void Window::keepScreenAwake(bool keepAwake) {
+    if (offscreen_) return;
+    if (keepAwake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
 int Window::drawableWidth() const {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window_, &w, &h);
@@ -114,6 +120,7 @@ void Window::handle(const SDL_Event& event, Engine& engine, const ScreenLayout& 
     switch (event.type) {
     case SDL_QUIT:
         quit_ = true;
+        engine.requestQuit();
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;

@@ -39,13 +39,16 @@ public:
     void setTitle(const std::string& title);
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
+    // Keeps the desktop's screen saver away while the game wants the screen awake.
+    void keepScreenAwake(bool keepAwake);
 
     // Drawable size in pixels, and window size in points.
     int drawableWidth() const;
     int drawableHeight() const;
 
     // Takes every pending event into `engine`; `layout` maps window pixels to the
-    // game screen (what the renderer drew last). Returns false once the player quit.
+    // game screen (what the renderer drew last). Returns false once the player closed
+    // the window, which also asks the engine to quit.
     bool pumpEvents(Engine& engine, const ScreenLayout& layout);
     // One event (for tests that push their own).
     void handle(const SDL_Event& event, Engine& engine, const ScreenLayout& layout);

@@ -46,6 +46,7 @@ nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions opti
         }
         if (bot) bot->beforeFrame();
         engine.runFrame(eng::HeadlessRunner::kFrameSeconds);
+        if (engine.quitRequested()) break; // the quit dialog's yes
         shots.observe(levelTurret(engine));
         if (levelOutcome(engine) != LevelOutcome::Playing) break;
         if (player && player->finished() && !bot) break;

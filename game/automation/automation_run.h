@@ -1,7 +1,7 @@
 // A headless run of the loaded scene for tests, bots and replays: fixed 1/60 s frames,
 // touches, clicks and SDK answers from a script and/or the autoplay bot, until the level
-// is won or lost, the script has run out, or the frame limit; then the report of the
-// level and the screens around it.
+// is won or lost, the script has run out, the game asks to quit, or the frame limit;
+// then the report of the level and the screens around it.
 //
 //   AutomationOptions options;
 //   options.autoplay = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/anim/particle_emitter.h"
@@ -34,6 +35,7 @@
 #include "game/scenes/level_turret.h"
 #include "game/scenes/level_zones.h"
 #include "game/scenes/level_hud.h"
+#include "game/scenes/level_preparation.h"
 #include "game/scenes/level_effects.h"
 #include "game/shell/audio_player.h"
 #include "game/shell/sound_center.h"
@@ -178,7 +180,8 @@ void buildBrokenLevel(Scene& scene, const std::string& message) {
 } // namespace
 
 void registerLevelScenes(eng::SceneManager& scenes) {
-    scenes.registerNumbered("Level ", [](Scene& scene, int number) { LevelScene::build(scene, number); });
+    scenes.registerNumbered("Level ", eng::SceneBuilder{[](Scene& scene, int number) { LevelScene::build(scene, number); },
+                                                        LevelPreparation::steps});
 }
 
 std::string LevelScene::mapNameForLevel(int number) {
@@ -208,7 +211,10 @@ void LevelScene::build(Scene& scene, int number) { build(scene, number, eng::Ass
 void LevelScene::build(Scene& scene, int number, const eng::AssetRoot& maps) {
     TrackMap map;
     try {
-        map = TrackMapFile::load(maps, mapNameForLevel(number));
+        // What the loading screen prepared comes from the shared assets only.
+        std::optional<TrackMap> prepared;
+        if (&maps == &eng::AssetRoot::global()) prepared = LevelPreparation::takeMap(mapNameForLevel(number));
+        map = prepared ? std::move(*prepared) : TrackMapFile::load(maps, mapNameForLevel(number));
     } catch (const MapError& e) {
         eng::Engine::current().error(e.what());
         buildBrokenLevel(scene, e.what());
@@ -239,7 +245,7 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     const float convert = BallArt::convertSpeed(diameter, map.tracks.front().interval);
     const eng::Sprite gloss = BallArt::gloss(diameter);
     const eng::Sprite shadow = BallArt::shadow(diameter);
-    auto frames = BallArt::spritesData(diameter);
+    auto frames = LevelPreparation::takeBallFrames(diameter);
     Object* simpleBall =
         ballTemplate(scene, "SimpleBall", frames->ballSpritesList[0].imgBall[0], gloss, shadow, convert, false);
     Object* endBall = ballTemplate(scene, "BallEnd", BallArt::endCap(diameter), gloss, shadow, convert, true);

@@ -1,6 +1,114 @@
 #include "game/shell/framework_init.h"
 
+#include <exception>
+
+#include "engine/core/engine.h"
+#include "engine/device/screen_sleep.h"
+#include "engine/render/camera.h"
+#include "game/data/game_bean.h"
+#include "game/data/game_data.h"
+#include "game/level_ui/guide_manange.h"
+#include "game/screens/tips_control.h"
+#include "game/shell/load_scene.h"
+#include "game/shell/loading_hud_control.h"
+
 namespace game {
+
+namespace {
+constexpr int kFrameRate = 60;
+constexpr const char* kTutorialLevel = "Level 0";
+} // namespace
+
+void FrameworkInit::onCreated() {
+    instance = this;
+    eng::Engine& e = engine();
+    e.log().setEnabled(isDebug);
+    GameBean::links.isOpenAllLevel = [] { return isOpenAllLevel; };
+    GameBean::links.getGuideIndex = [] { return GuideManange::guideIndex; };
+    GameBean::links.setGuideIndex = [](int index) { GuideManange::guideIndex = index; };
+    try {
+        GameData::instance();
+        GameBean::instance();
+    } catch (const std::exception& error) {
+        startError = error.what();
+        // No tutorial keeper, no decision, no back key: the app stops with the message.
+        object().setActive(false);
+        return;
+    }
+    e.keepAcrossLoads(&object());
+}
+
+void FrameworkInit::onStarted() {
+    eng::Engine& e = engine();
+    e.time().targetFrameRate = kFrameRate;
+    if (eng::Camera* camera = eng::Camera::main(e)) {
+        camera->clearBackground = true;
+        camera->background = eng::kBlack;
+    }
+    init();
+}
+
+void FrameworkInit::init() {
+    eng::Engine& e = engine();
+    e.input().multiTouchEnabled = false;
+    if (!firstScene.empty()) {
+        // The command line has opened its scene already.
+    } else if (GuideManange::guideIndex != 0) {
+        LoadScene::loadNewScene(startScene);
+    } else {
+        LoadScene::loadSceneLoadingHUD(kTutorialLevel);
+    }
+    if (isDebug) e.time().timeScale = timeScale;
+    eng::ScreenSleep::of(e).setKeepAwake(true);
+}
+
+void FrameworkInit::update() {
+    const eng::Input& input = engine().input();
+    if (!input.keyDown(eng::Key::Escape) && !input.keyDown(eng::Key::Backspace)) return;
+    backKey();
+}
+
+void FrameworkInit::backKey() {
+    if (GuideManange::isDoGuide || LoadingHUDControl::instance) return;
+    if (TipsControl* tips = TipsControl::instance; tips && tips->isGetResShown()) return;
+
+    // Windows closed by their own buttons, or gone with their scene, leave stale entries.
+    for (size_t i = closeList.size(); i-- > 0;) {
+        eng::Object* window = closeList[i].obj.get();
+        if (!window || !window->activeInHierarchy()) closeList.erase(closeList.begin() + static_cast<long>(i));
+    }
+    if (closeList.empty()) {
+        if (LoadScene::sceneName == sceneNameText(SceneName::Level)) {
+            if (TipsControl* tips = TipsControl::instance) tips->showQuit();
+        }
+        return;
+    }
+    while (!closeList.empty()) {
+        // Off the stack before it closes: the close may open or register other windows.
+        CloseFunc top = std::move(closeList.back());
+        closeList.pop_back();
+        eng::Object* window = top.obj.get();
+        if (window && window->activeInHierarchy()) {
+            top.closeWindow();
+            return;
+        }
+    }
+}
+
+void FrameworkInit::onAppFocus(bool hasFocus) {
+    if (!hasFocus) storeLogOutTime();
+}
+
+void FrameworkInit::onDestroyed() {
+    if (instance == this) instance = nullptr;
+    if (!GameBean::exists()) return; // the start never got as far as the player's state
+    storeLogOutTime();
+}
+
+void FrameworkInit::storeLogOutTime() {
+    eng::Engine& e = eng::Engine::current();
+    e.store().setString("logOutTime", e.clock().now().toTickText());
+}
 
 void FrameworkInit::resetStatics() {
     instance = nullptr;
@@ -15,6 +123,8 @@ void FrameworkInit::resetStatics() {
     isShowRate = false;
     isVideoShowMode = false;
     timeScale = 1;
+    firstScene.clear();
+    startError.clear();
 }
 
 } // namespace game

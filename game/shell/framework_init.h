@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "game/shell/ui_material.h"
 
 namespace game {
 
@@ -32,6 +33,9 @@ struct CloseFunc {
 
 class FrameworkInit : public eng::Component {
 public:
+    // Its first frame chooses the scene before anything else starts.
+    static constexpr int startOrder = -1000;
+
     static inline FrameworkInit* instance = nullptr;
     static inline std::vector<CloseFunc> closeList; // the back-key stack, top last
 
@@ -48,8 +52,29 @@ public:
     static inline bool isVideoShowMode = false;
     static inline int timeScale = 1;            // global time scale at start, when isDebug
 
+    // A scene the command line opened in place of the tutorial-or-start-scene decision.
+    static inline std::string firstScene;
+    // Why the start failed (the tables or the save could not be read); empty when it did not.
+    static inline std::string startError;
+
+    UiMaterial mat_grey{true}; // screens put it on disabled buttons and locked images
+
+    void onCreated() override;  // the tables, then the player state; survives scene loads
+    void onStarted() override;  // the first frame: 60 fps, black, init()
+    void update() override;     // the back key
+    void onAppFocus(bool hasFocus) override;
+    void onDestroyed() override; // the app ends
+
+    // One finger at a time; the tutorial level through the loading screen or the start
+    // scene; the debug time scale; the screen kept awake; the launch analytics.
+    void init();
+
     // Tests: every static back to its value before start-up.
     static void resetStatics();
+
+private:
+    void backKey();
+    static void storeLogOutTime();
 };
 
 } // namespace game

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,11 @@ enum class SceneName {
 
 // The scene of a value is loaded by the text of its name: SceneName::Level -> "Level".
 std::string_view sceneNameText(SceneName name);
+// The value named by a text ("Level" -> SceneName::Level); nothing for any other text.
+std::optional<SceneName> sceneNameOf(std::string_view text);
 
+// Every load names a scene the build contains; any other name is reported as an error
+// and nothing loads.
 class LoadScene {
 public:
     static inline std::string sceneName;    // the last main scene asked for
@@ -33,7 +38,8 @@ public:
     // The loading screen on top, which then brings `name` in.
     static void loadSceneLoadingHUD(const std::string& name, const std::string& addName = "");
     static void loadSceneAdd(const std::string& name);
-    // `name` in the background as the replacement of every scene; the loading screen holds its activation.
+    // `name` in the background as the replacement of every scene; the loading screen holds
+    // its activation. Null for a name the build has no scene for.
     static std::shared_ptr<eng::SceneLoad> loadSceneAsync(const std::string& name);
     static void unLoadSceneAsync(const std::string& name);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "tests/engine/core/probe.h"
 
@@ -92,6 +95,36 @@ TEST_F(SceneFixture, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_EQ(engine.scenes().activeSceneName(), "Level 3");
     runFrames(engine, 1);
     EXPECT_TRUE(log.contains("level3.started"));
+}
+
+TEST_F(SceneFixture, PreparationStepsRunOneAFrameAndCarryTheProgressTo90Percent) {
+    std::vector<int> stepsRun;
+    engine.scenes().registerNumbered("Slow ", SceneBuilder{
+        [this](Scene& scene, int) { scene.createObject("slow")->addComponent<Probe>(&log, "slow"); },
+        [&stepsRun](int number) {
+            std::vector<std::function<void()>> steps;
+            for (int i = 0; i < number; ++i) steps.push_back([&stepsRun, i] { stepsRun.push_back(i); });
+            return steps;
+        }});
+    engine.scenes().loadNow("Level");
+    auto load = engine.scenes().loadInBackground("Slow 4");
+    load->allowActivation = false;
+    std::vector<float> progress;
+    for (int frame = 0; frame < 6; ++frame) {
+        runFrames(engine, 1);
+        progress.push_back(load->progress);
+    }
+    EXPECT_EQ(stepsRun, (std::vector<int>{0, 1, 2, 3}));
+    const std::vector<float> expected{0.225f, 0.45f, 0.675f, 0.9f, 0.9f, 0.9f};
+    ASSERT_EQ(progress.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(progress[i], expected[i], 1e-6f) << "frame " << i + 1;
+    EXPECT_EQ(engine.find("slow"), nullptr) << "built only on activation";
+
+    load->allowActivation = true;
+    runFrames(engine, 1);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_EQ(engine.scenes().activeSceneName(), "Slow 4");
+    EXPECT_EQ(stepsRun.size(), 4u) << "each step runs once";
 }
 
 TEST_F(SceneFixture, SceneValuesAreSetBeforeCreatedCallbacks) {

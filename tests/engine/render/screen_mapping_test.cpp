@@ -172,8 +172,10 @@ TEST_F(WindowEvents, BackKeysAndQuit) {
     EXPECT_TRUE(engine.input().keyDown(Key::Backspace));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
+    EXPECT_FALSE(engine.quitRequested());
     window->handle(quit, engine, layout);
     EXPECT_TRUE(window->quitRequested());
+    EXPECT_TRUE(engine.quitRequested()) << "the close button goes through the engine's quit request";
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#include "game/scenes/level_preparation.h"
+
+#include "engine/assets/asset_error.h"
+#include "engine/assets/texture_cache.h"
+#include "game/chain/main_start.h"
+#include "game/chain/map_error.h"
+#include "game/chain/track_map_file.h"
+#include "game/scenes/ball_art.h"
+#include "game/scenes/level_scene.h"
+
+namespace game {
+
+namespace {
+
+// Pictures every level draws; the map names its background.
+constexpr const char* kLevelPictures[] = {"art/road/paving", "art/level/portal_blue", "art/level/danger_glow"};
+
+void loadPicture(const std::string& name) {
+    try {
+        eng::TextureCache::shared().get(name);
+    } catch (const eng::AssetError&) {
+        // The build asks for it again and reports it there, where the level needs it.
+    }
+}
+
+} // namespace
+
+std::vector<std::function<void()>> LevelPreparation::steps(int number) {
+    const std::string mapName = LevelScene::mapNameForLevel(number);
+    return {
+        [mapName] {
+            mapName_ = mapName;
+            try {
+                map_ = TrackMapFile::load(mapName);
+            } catch (const MapError&) {
+                map_.reset();
+            }
+        },
+        [] {
+            framesDiameter_ = MainStart::kBallDistance;
+            frames_ = BallArt::spritesData(framesDiameter_);
+        },
+        [mapName] {
+            for (const char* picture : kLevelPictures) loadPicture(picture);
+            if (map_ && mapName_ == mapName && !map_->background.empty()) loadPicture(map_->background);
+        },
+    };
+}
+
+std::optional<TrackMap> LevelPreparation::takeMap(std::string_view mapName) {
+    if (!map_ || mapName_ != mapName) return std::nullopt;
+    std::optional<TrackMap> taken = std::move(map_);
+    map_.reset();
+    return taken;
+}
+
+std::shared_ptr<const BallSpritesData> LevelPreparation::takeBallFrames(float diameter) {
+    if (frames_ && framesDiameter_ == diameter) return std::move(frames_);
+    return BallArt::spritesData(diameter);
+}
+
+void LevelPreparation::resetStatics() {
+    mapName_.clear();
+    map_.reset();
+    framesDiameter_ = 0.f;
+    frames_.reset();
+}
+
+} // namespace game

@@ -1,0 +1,46 @@
+#include "game/scenes/start_scene.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "game/level_ui/guide_manange.h"
+#include "game/shell/audio_player.h"
+#include "game/shell/framework_init.h"
+#include "game/shell/load_scene.h"
+
+namespace game {
+
+namespace {
+
+void build(eng::Scene& scene, int) {
+    eng::Object* camera = scene.createObject("Main Camera");
+    camera->localPosition = {0.f, 0.f, -10.f};
+    camera->addComponent<eng::Camera>()->background = eng::kBlack;
+
+    // The keeper reads the tutorial step once the player state exists: it comes second.
+    eng::Object* keeper = scene.createObject("FrameworkInit");
+    keeper->addComponent<FrameworkInit>();
+    keeper->addComponent<GuideManange>();
+    ensureAudioPlayer(eng::Engine::current());
+}
+
+} // namespace
+
+void registerStartScene(eng::SceneManager& scenes) {
+    scenes.registerBuilder(std::string(sceneNameText(SceneName::StartHUD)), build);
+}
+
+bool openStartScene(eng::Engine& engine, const std::string& firstScene) {
+    FrameworkInit::firstScene = firstScene;
+    engine.scenes().loadNow(sceneNameText(SceneName::StartHUD));
+    if (!FrameworkInit::startError.empty()) return false;
+    if (!firstScene.empty()) {
+        LoadScene::sceneName = firstScene;
+        engine.scenes().loadNow(firstScene);
+    }
+    return true;
+}
+
+} // namespace game
