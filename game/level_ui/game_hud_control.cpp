@@ -9,6 +9,9 @@
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
 #include "game/data/game_bean.h"
+#include "game/platform/ad_platform.h"
+#include "game/platform/rewarded_video.h"
+#include "game/platform/vorn_platform.h"
 #include "game/shell/framework_init.h"
 #include "game/shell/music_control.h"
 #include "game/turret/level_number.h"
@@ -150,9 +153,14 @@ void GameHUDControl::showReviveCloseButton() {
 }
 
 void GameHUDControl::click_revive(bool isAds) {
-    // Without the native services there is no video to watch and no gold price yet.
-    (void)isAds;
-    revive();
+    if (!isAds) {
+        revive(); // the gold price comes with the panel's gold button
+        return;
+    }
+    // Whether the button shows is asked of the loss placement; the video plays on the free one.
+    if (RewardedVideo::show(ADPlatform::PAGE_FREE, this, &GameHUDControl::revive)) {
+        VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_TotalRewardAds_Event, ADPlatform::FireBase_TotalRewardAds_Event);
+    }
 }
 
 void GameHUDControl::revive() {

@@ -94,7 +94,7 @@ public:
     // A chain ball passed the end of its track while the level is in play.
     void showReborn();
     void showReviveCloseButton();
-    // The revive button; without the native services a video revive is granted at once.
+    // The revive buttons: by video (at once without the native services), or by gold.
     void click_revive(bool isAds);
     // Every line is pushed back from the hole and play goes on.
     void revive();
@@ -107,6 +107,8 @@ public:
     // Result panel buttons: the level at currentLevelID (already the next one after a win).
     void click_nextLevel();
     void click_replay();
+    // The win panel's double button (b_doubleAds): the reward again after a watched video.
+    void click_doubleRewarde();
     // The double reward after a watched video.
     void getDoubleRewarde();
     // The player's record of this chapter level, or null outside chapter play.

@@ -10,6 +10,9 @@
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/platform/ad_platform.h"
+#include "game/platform/rewarded_video.h"
+#include "game/platform/vorn_platform.h"
 #include "game/shell/music_control.h"
 #include "game/shell/sound_center.h"
 #include "game/turret/bonuse_center.h"
@@ -171,6 +174,13 @@ void GameHUDControl::loadLevel() {
     const int number = std::clamp(GameBean::currentLevelID + 1, 1, std::max(count, 1));
     GameBean::selectGameMode = 0;
     engine().scenes().load("Level " + std::to_string(number));
+}
+
+void GameHUDControl::click_doubleRewarde() {
+    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    if (!RewardedVideo::show(ADPlatform::PAGE_FREE, this, &GameHUDControl::getDoubleRewarde)) return;
+    VornPlatform::FirebaseTrackEvent(ADPlatform::FireBase_ClickDoubleAD);
+    VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_TotalRewardAds_Event, ADPlatform::FireBase_TotalRewardAds_Event);
 }
 
 void GameHUDControl::getDoubleRewarde() {

@@ -12,6 +12,7 @@
 #include "game/data/game_bean.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/level_scene.h"
+#include "game/shell/framework_init.h"
 #include "game/turret/control_of_pl.h"
 #include "tests/common/temp_folder.h"
 #include "tests/game/chain/straight_map.h"
@@ -28,6 +29,7 @@ protected:
     void TearDown() override {
         GameHUDControl::resetStatics();
         GameBean::resetStatics();
+        FrameworkInit::resetStatics();
     }
 
     void build(const TrackMap& map, const LevelData& level) {
@@ -113,6 +115,7 @@ TEST_F(LevelSceneTest, ARevivePushesTheChainBackAndTheNextArrivalLoses) {
     run([&] { return GameHUDControl::isGamePause; }, 12000);
     ASSERT_TRUE(hud->p_moveBack->activeSelf());
     const int headBefore = line->GeneratedBalls.front()->c;
+    FrameworkInit::isUseSdk = false; // no video to watch: the video revive comes at once
     hud->click_revive(true);
     EXPECT_FALSE(hud->p_moveBack->activeSelf());
     EXPECT_EQ(hud->endBackNum, 1);

@@ -1,0 +1,113 @@
+// The HUD's video rewards, the revive and the win's double reward, through an SDK that
+// answers each video with no, one or two "watched" messages: each reward is paid once
+// at most, only after a watched video, with the buttons' analytics.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "game/level_ui/game_hud_control.h"
+#include "game/platform/ad_platform.h"
+#include "tests/game/data/data_test_support.h"
+#include "tests/game/platform/sdk_test_support.h"
+
+namespace game {
+namespace {
+
+using test::SdkCall;
+using test::vornCall;
+
+const SdkCall kVideoOffered = vornCall("HasVideo", {std::string("free")});
+const SdkCall kVideoShown = vornCall("ShowVideo", {std::string("free"), true});
+const SdkCall kRewardVideoEvent =
+    vornCall("AdjustTrackEvent", {std::string(ADPlatform::Adjust_TotalRewardAds_Event), std::string("TotalRewardAds_Event")});
+const SdkCall kDoubleClickEvent = vornCall("FirebaseTrackEvent", {std::string("ClickDoubleAD")});
+
+class HudVideoRewardTest : public test::PlayerStateFixture {
+protected:
+    void SetUp() override {
+        start();
+        GameHUDControl::resetStatics();
+        hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
+        hud->levelData = GameData::instance().levelData.front();
+        hud->levelData.reward = 20;
+        hud->p_moveBack = engine_.createObject("p_moveBack");
+        hud->b_doubleAds = engine_.createObject("b_doubleAds");
+    }
+    void TearDown() override { GameHUDControl::resetStatics(); }
+
+    std::vector<SdkCall>& calls() { return sdk_.sdk->calls; }
+    void answersPerVideo(int n) { sdk_.sdk->finishesPerVideo = n; }
+    void deliver() { sdk_.bridge().deliver(); }
+
+    test::SdkSetup sdk_{engine_};
+    GameHUDControl* hud = nullptr;
+};
+
+class HudVideoAnswersTest : public HudVideoRewardTest, public testing::WithParamInterface<int> {};
+
+TEST_P(HudVideoAnswersTest, AVideoReviveHappensOnceAndOnlyAfterTheVideo) {
+    const int answers = GetParam();
+    answersPerVideo(answers);
+    hud->click_revive(true);
+    EXPECT_EQ(calls(), (std::vector<SdkCall>{kVideoOffered, kVideoShown, kRewardVideoEvent}));
+    EXPECT_EQ(hud->endBackNum, 0) << "revived before the video was watched";
+    deliver();
+    const bool revived = answers > 0;
+    EXPECT_EQ(hud->endBackNum, revived ? 1 : 0);
+    EXPECT_EQ(hud->p_moveBack->activeSelf(), !revived);
+}
+
+TEST_P(HudVideoAnswersTest, TheDoubleRewardIsPaidOnceAndOnlyAfterTheVideo) {
+    const int answers = GetParam();
+    answersPerVideo(answers);
+    const int golds = GameBean::playerGolds;
+    hud->click_doubleRewarde();
+    EXPECT_EQ(calls(), (std::vector<SdkCall>{kVideoOffered, kVideoShown, kDoubleClickEvent, kRewardVideoEvent}));
+    EXPECT_EQ(GameBean::playerGolds, golds);
+    deliver();
+    const bool paid = answers > 0;
+    EXPECT_EQ(GameBean::playerGolds, golds + (paid ? 20 : 0));
+    EXPECT_EQ(hud->b_doubleAds->activeSelf(), !paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(WatchedMessages, HudVideoAnswersTest, testing::Values(0, 1, 2),
+                         [](const testing::TestParamInfo<int>& p) { return std::to_string(p.param) + "Answers"; });
+
+TEST_F(HudVideoRewardTest, PressingTheDoubleButtonAgainDuringItsVideoStillPaysOnce) {
+    answersPerVideo(1);
+    const int golds = GameBean::playerGolds;
+    hud->click_doubleRewarde();
+    hud->click_doubleRewarde();
+    deliver();
+    EXPECT_EQ(GameBean::playerGolds, golds + 20);
+}
+
+TEST_F(HudVideoRewardTest, WithoutTheSdkBothRewardsComeAtOnce) {
+    FrameworkInit::isUseSdk = false;
+    const int golds = GameBean::playerGolds;
+    hud->click_revive(true);
+    hud->click_doubleRewarde();
+    EXPECT_EQ(hud->endBackNum, 1);
+    EXPECT_EQ(GameBean::playerGolds, golds + 20);
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(HudVideoRewardTest, WithoutAVideoNeitherRewardIsPaidAndTheNoAdsNoticeShows) {
+    test::NoticeBoard notices{engine_};
+    sdk_.sdk->videoReady = false;
+    answersPerVideo(1);
+    const int golds = GameBean::playerGolds;
+    hud->click_revive(true);
+    hud->click_doubleRewarde();
+    deliver();
+    EXPECT_EQ(hud->endBackNum, 0);
+    EXPECT_EQ(GameBean::playerGolds, golds);
+    EXPECT_EQ(calls(), (std::vector<SdkCall>{kVideoOffered, kVideoOffered}));
+    EXPECT_EQ(notices.shown().size(), 2u);
+}
+
+} // namespace
+} // namespace game
