@@ -22,6 +22,9 @@
 #include "engine/audio/sdl/mixer_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/device/crash_reports.h"
+#include "engine/device/desktop_notification_backend.h"
+#include "engine/device/kept_crash_reports.h"
+#include "engine/device/local_notifications.h"
 #include "engine/store/data_folder.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_error.h"
@@ -100,6 +103,18 @@ int main(int argc, char** argv) {
 
     eng::Engine engine;
     engine.log().openFile(dataDir / "game.log");
+
+    // ---- reminders and kept crash reports (before any scene: the reminder component
+    // cancels the last run's timers as it is created) ----
+    eng::KeptCrashReports::of(engine).use(&crashes);
+    if (!options.headless && options.screenshot.empty()) {
+        // A window has a player who can leave; headless runs keep the recording default.
+        eng::DesktopNotificationOptions reminders;
+        reminders.scheduleFile = dataDir / "reminders.json";
+        eng::LocalNotifications::of(engine).setBackend(
+            std::make_unique<eng::DesktopNotificationBackend>(reminders, engine.log()));
+    }
+    // ----
     std::unique_ptr<eng::SqliteStore> save = openSave(dataDir / "save.db", options.resetSave, engine.log());
     if (!save) return 2;
     engine.setStore(save.get());

@@ -172,6 +172,7 @@ void Window::handle(const SDL_Event& event, Engine& engine, const ScreenLayout& 
             setFullscreen(!fullscreen_);
             input.queueKey(Key::F11);
             break;
+        case SDL_SCANCODE_F9: input.queueKey(Key::F9); break;
         default: break;
         }
         break;

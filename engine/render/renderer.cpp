@@ -77,7 +77,7 @@ void Renderer::drawFrame() {
 
     if (debugOverlay) {
         list_.setSource(nullptr);
-        DebugOverlay overlay(list_, registry.mainCamera(), *text_, screenSize);
+        DebugOverlay overlay(list_, registry.mainCamera(), *text_, screenSize, &engine_.input());
         engine_.drawDebug(overlay);
     }
 

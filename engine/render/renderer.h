@@ -26,7 +26,8 @@ public:
     // The design aspect of the game screen; 0 fills the whole output.
     float aspect = ScreenLayout::kPortraitAspect;
     Color barColor = kBlack;
-    // Draws every component's onDebugDraw over the frame.
+    // Draws every component's onDebugDraw over the frame, interface included; its
+    // buttons answer the frame's first touch.
     bool debugOverlay = false;
 
     // Fits the screen to the backend's output (letterboxed), then builds and draws a
