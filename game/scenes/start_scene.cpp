@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "game/level_ui/guide_manange.h"
+#include "game/platform/platform_objects.h"
 #include "game/shell/audio_player.h"
 #include "game/shell/framework_init.h"
 #include "game/shell/load_scene.h"
@@ -23,7 +24,9 @@ void build(eng::Scene& scene, int) {
     eng::Object* keeper = scene.createObject("FrameworkInit");
     keeper->addComponent<FrameworkInit>();
     keeper->addComponent<GuideManange>();
-    ensureAudioPlayer(eng::Engine::current());
+    eng::Engine& engine = eng::Engine::current();
+    ensureAudioPlayer(engine);
+    createPlatformObjects(engine);
 }
 
 } // namespace

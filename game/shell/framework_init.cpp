@@ -1,6 +1,7 @@
 #include "game/shell/framework_init.h"
 
 #include <exception>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/device/screen_sleep.h"
@@ -8,6 +9,8 @@
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
 #include "game/level_ui/guide_manange.h"
+#include "game/platform/ad_platform.h"
+#include "game/platform/vorn_platform.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/load_scene.h"
 #include "game/shell/loading_hud_control.h"
@@ -26,6 +29,10 @@ void FrameworkInit::onCreated() {
     GameBean::links.isOpenAllLevel = [] { return isOpenAllLevel; };
     GameBean::links.getGuideIndex = [] { return GuideManange::guideIndex; };
     GameBean::links.setGuideIndex = [](int index) { GuideManange::guideIndex = index; };
+    GameBean::links.trackLogin3Days = [] {
+        VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_Login3days_Event, ADPlatform::FireBase_Login3days_Event);
+        VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_Login3days_User, ADPlatform::FireBase_Login3days_User);
+    };
     try {
         GameData::instance();
         GameBean::instance();
@@ -60,6 +67,8 @@ void FrameworkInit::init() {
     }
     if (isDebug) e.time().timeScale = timeScale;
     eng::ScreenSleep::of(e).setKeepAwake(true);
+    VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_Launch_Event, ADPlatform::FireBase_Launch_Event);
+    VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_Launch_User, ADPlatform::FireBase_Launch_User);
 }
 
 void FrameworkInit::update() {
@@ -100,9 +109,13 @@ void FrameworkInit::onAppFocus(bool hasFocus) {
 }
 
 void FrameworkInit::onDestroyed() {
+    // The start never got as far as the player's state: nothing to store or send.
+    if (GameBean::exists()) {
+        storeLogOutTime();
+        // Sent while this is still the keeper: the bridge only talks while it exists.
+        VornPlatform::FirebaseTrackResEvent(ADPlatform::FireBase_GetGoldALL, std::to_string(GameBean::playerGolds));
+    }
     if (instance == this) instance = nullptr;
-    if (!GameBean::exists()) return; // the start never got as far as the player's state
-    storeLogOutTime();
 }
 
 void FrameworkInit::storeLogOutTime() {

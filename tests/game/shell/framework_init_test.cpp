@@ -6,6 +6,8 @@
 
 #include "engine/device/screen_sleep.h"
 #include "engine/render/camera.h"
+#include "game/platform/ad_platform.h"
+#include "tests/game/platform/sdk_test_support.h"
 #include "tests/game/shell/shell_fixture.h"
 
 namespace game {
@@ -129,6 +131,57 @@ TEST_F(FrameworkInitTest, AStartThatCannotReadTheSaveSaysWhyAndDecidesNothing) {
     EXPECT_EQ(activeScene(), "StartHUD");
     engine_.shutdown(); // nothing is stored on the way out
     engine_.setStore(&store_);
+}
+
+// ---- analytics ----
+
+class FrameworkInitAnalytics : public FrameworkInitTest {
+protected:
+    FrameworkInitAnalytics() {
+        auto backend = std::make_unique<test::RecordingBackend>();
+        sdk = backend.get();
+        eng::NativeBridge::of(engine_).setBackend(std::move(backend));
+    }
+    std::vector<test::SdkCall> callsOf(const std::string& method) const {
+        std::vector<test::SdkCall> found;
+        for (const test::SdkCall& call : sdk->calls) {
+            if (call.method == method) found.push_back(call);
+        }
+        return found;
+    }
+    static test::SdkCall pair(std::string_view adjust, std::string_view firebase) {
+        return test::vornCall("AdjustTrackEvent", {std::string(adjust), std::string(firebase)});
+    }
+    test::RecordingBackend* sdk = nullptr;
+};
+
+TEST_F(FrameworkInitAnalytics, TheFirstFrameSendsTheLaunchPairsAndTheEndTheGold) {
+    startGame();
+    EXPECT_EQ(callsOf("AdjustTrackEvent"),
+              (std::vector<test::SdkCall>{pair(ADPlatform::Adjust_Launch_Event, ADPlatform::FireBase_Launch_Event),
+                                          pair(ADPlatform::Adjust_Launch_User, ADPlatform::FireBase_Launch_User)}));
+    GameBean::playerGolds = 1234;
+    engine_.shutdown();
+    EXPECT_EQ(callsOf("FirebaseTrackResEvent"),
+              std::vector<test::SdkCall>{test::vornCall(
+                  "FirebaseTrackResEvent", {std::string(ADPlatform::FireBase_GetGoldALL), std::string("1234")})});
+}
+
+TEST_F(FrameworkInitAnalytics, TheThirdDayInARowSendsTheLoginPairs) {
+    store_.setInt("login3DayCount", 1);
+    store_.setString("login3Day", clock_.now().addDays(-1).toTickText());
+    startGame();
+    const std::vector<test::SdkCall> calls = callsOf("AdjustTrackEvent");
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], pair(ADPlatform::Adjust_Login3days_Event, ADPlatform::FireBase_Login3days_Event));
+    EXPECT_EQ(calls[1], pair(ADPlatform::Adjust_Login3days_User, ADPlatform::FireBase_Login3days_User));
+}
+
+TEST_F(FrameworkInitAnalytics, WithoutTheSdkNothingIsSent) {
+    FrameworkInit::isUseSdk = false;
+    startGame();
+    engine_.shutdown();
+    EXPECT_TRUE(sdk->calls.empty());
 }
 
 // ---- the back key ----
