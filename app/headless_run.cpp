@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/device/native_bridge.h"
 #include "game/automation/automation_run.h"
+#include "sdk/desktop_sdk.h"
 
 namespace app {
 
@@ -12,6 +14,17 @@ int runHeadless(eng::Engine& engine, const AppOptions& options) {
     run.autoplay = options.autoplay;
     run.maxFrames = options.frames;
     run.maxSeconds = options.seconds;
+    // The script's `sdk` steps answer through the desktop SDK, and the report lists its journal.
+    if (auto* desktop = dynamic_cast<sdk::DesktopSdk*>(eng::NativeBridge::of(engine).backend())) {
+        run.injectNative = [desktop](const std::string& message, const std::optional<std::string>& text) {
+            try {
+                desktop->inject(message, text);
+            } catch (const eng::NativeCallError& e) {
+                throw eng::InputScriptError(e.what());
+            }
+        };
+        run.sdkJournal = [desktop] { return desktop->journalLines(); };
+    }
     nlohmann::ordered_json report;
     try {
         if (!options.script.empty()) run.script = eng::InputScript::load(options.script);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/desktop_sdk_setup.h"
 #include "app/headless_run.h"
 #include "game/scenes/gallery_scene.h"
 #include "game/scenes/level_scene.h"
@@ -31,6 +32,7 @@
 #include "game/automation/autoplay_bot.h"
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
+#include "sdk/sdk_demo_scene.h"
 
 namespace {
 
@@ -81,7 +83,11 @@ int main(int argc, char** argv) {
     cli.add_option("--script", options.script, "headless: play the touches and keys of this script file");
     cli.add_flag("--autoplay", options.autoplay, "headless: the bot plays the level");
     cli.add_option("--dump", options.dump, "headless: write the level report (JSON) to this file, not stdout");
+    app::SdkCommandLine sdkLine; // ---- the desktop SDK's switches (installed below)
+    app::addSdkOptions(cli, sdkLine);
     CLI11_PARSE(cli, argc, argv);
+    const std::optional<sdk::SdkFaults> sdkFaults = app::parseSdkModes(sdkLine);
+    if (!sdkFaults) return 2;
     if (!options.headless && (!options.script.empty() || options.autoplay || !options.dump.empty())) {
         std::fprintf(stderr, "--script, --autoplay and --dump run without a window: add --headless.\n");
         return 2;
@@ -114,6 +120,11 @@ int main(int argc, char** argv) {
         eng::LocalNotifications::of(engine).setBackend(
             std::make_unique<eng::DesktopNotificationBackend>(reminders, engine.log()));
     }
+    // ----
+    // ---- the desktop SDK stands in for the phone's, before any scene (the game asks it
+    // for pending purchases as it starts); windows and screenshots show its overlays ----
+    app::installDesktopSdk(engine, *sdkFaults, sdkLine, dataDir, !options.headless || !options.screenshot.empty());
+    sdk::registerSdkDemoScene(engine.scenes());
     // ----
     std::unique_ptr<eng::SqliteStore> save = openSave(dataDir / "save.db", options.resetSave, engine.log());
     if (!save) return 2;

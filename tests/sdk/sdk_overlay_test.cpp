@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_layout.h"
+#include "engine/ui/ui_system.h"
+#include "sdk/desktop_sdk.h"
+#include "sdk/sdk_overlay.h"
+#include "tests/sdk/sdk_fixture.h"
+
+namespace sdk {
+namespace {
+
+using test::Message;
+
+// The SDK with overlays over a game screen that is one big button.
+class OverlayTest : public test::SdkTest {
+protected:
+    int gameClicks = 0;
+
+    OverlayTest() {
+        eng::Canvas* game = eng::Canvas::create(engine, "Game Canvas", 10);
+        eng::RectLayout* whole = eng::RectLayout::create(game->object(), "Whole");
+        whole->stretch();
+        whole->object().addComponent<eng::Image>();
+        whole->object().addComponent<eng::Button>()->onClick.subscribe(this, [this] { ++gameClicks; });
+        DesktopSdkOptions o = options();
+        o.overlays = true;
+        install(o);
+    }
+
+    void tap(eng::Vec2 screen) {
+        engine.input().queueTouchDown(0, screen);
+        frames(1);
+        engine.input().queueTouchUp(0, screen);
+        frames(1);
+    }
+    eng::Vec2 centreOf(eng::Component* widget) {
+        eng::UiSystem::of(engine).refresh();
+        return eng::RectLayout::of(widget->object())->screenRect().centre();
+    }
+    static constexpr eng::Vec2 kMiddle{375.f, 667.f};
+};
+
+TEST_F(OverlayTest, AVideoCoversTheGameCountsDownAndEarnsItsRewardOnce) {
+    tap(kMiddle);
+    ASSERT_EQ(gameClicks, 1);
+
+    call("ShowVideo", {std::string("free"), true});
+    SdkOverlay* overlay = sdk->overlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->modalShown());
+    EXPECT_EQ(overlay->video()->countdownText(), "5");
+    for (eng::Vec2 p : {kMiddle, eng::Vec2{20.f, 20.f}, eng::Vec2{730.f, 1310.f}}) {
+        EXPECT_TRUE(eng::UiSystem::of(engine).isPointerOverUI(p));
+        tap(p);
+    }
+    EXPECT_EQ(gameClicks, 1) << "no touch reaches the game under the video";
+
+    frames(120); // two seconds in
+    EXPECT_EQ(overlay->video()->countdownText(), "3");
+    EXPECT_TRUE(vorn->got.empty());
+    frames(200);
+    EXPECT_EQ(vorn->got, (std::vector<Message>{{"onFinishWatchVideo", std::string("free")}}));
+    EXPECT_FALSE(overlay->modalShown());
+    EXPECT_FALSE(overlay->object().getComponent<eng::Canvas>()->enabled()) << "nothing left to draw";
+    tap(kMiddle);
+    EXPECT_EQ(gameClicks, 2) << "the game has its touches back";
+}
+
+TEST_F(OverlayTest, TheCloseButtonEndsAVideoEarlyWithoutReward) {
+    call("ShowVideo", {std::string("gift"), true});
+    tap(centreOf(sdk->overlay()->video()->closeButton()));
+    frames(400);
+    EXPECT_TRUE(vorn->got.empty());
+    EXPECT_EQ(sdk->shown(), DesktopSdk::Shown::Nothing);
+    EXPECT_FALSE(sdk->overlay()->modalShown());
+    EXPECT_EQ(gameClicks, 0);
+}
+
+TEST_F(OverlayTest, AbandonVideoClosesTheVideoHalfWayWithoutReward) {
+    DesktopSdkOptions o = options(SdkFaults::parse("abandon-video"));
+    o.overlays = true;
+    install(o);
+    call("ShowVideo", {std::string("free"), true});
+    frames(120);
+    EXPECT_EQ(sdk->shown(), DesktopSdk::Shown::Video);
+    frames(60);
+    EXPECT_EQ(sdk->shown(), DesktopSdk::Shown::Nothing);
+    frames(300);
+    EXPECT_TRUE(vorn->got.empty());
+}
+
+TEST_F(OverlayTest, TheStoreSheetsButtonsDecideTheStoresAnswer) {
+    struct Case {
+        bool buy;
+        const char* answer;
+    };
+    for (const Case& c : {Case{true, "0,iap_golds_3"}, Case{false, "1,iap_golds_3"}}) {
+        SCOPED_TRACE(c.answer);
+        vorn->got.clear();
+        call("PurchaseItem", {std::string("iap_golds_3")});
+        frames(100);
+        EXPECT_TRUE(vorn->got.empty()) << "the sheet waits for the player";
+        StoreSheet* sheet = sdk->overlay()->store();
+        tap(centreOf(c.buy ? sheet->buyButton() : sheet->cancelButton()));
+        frames(1);
+        EXPECT_EQ(vorn->got, (std::vector<Message>{{"onPurchaseItemComplete", std::string(c.answer)}}));
+        EXPECT_EQ(gameClicks, 0);
+        EXPECT_FALSE(sdk->overlay()->modalShown());
+    }
+}
+
+TEST_F(OverlayTest, NoticesLetTouchesThroughAndGoAway) {
+    call("ShowRate");
+    SdkOverlay* overlay = sdk->overlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->noticeShown());
+    EXPECT_NE(overlay->noticeText().find("Rate"), std::string::npos);
+    EXPECT_TRUE(overlay->object().getComponent<eng::Canvas>()->enabled());
+    tap(kMiddle);
+    EXPECT_EQ(gameClicks, 1) << "a notice takes no touches";
+    call("ContactUs"); // replaces it, with its own time
+    EXPECT_NE(overlay->noticeText().find("Contact"), std::string::npos);
+    frames(140);
+    EXPECT_TRUE(overlay->noticeShown());
+    frames(20);
+    EXPECT_FALSE(overlay->noticeShown());
+    EXPECT_FALSE(overlay->object().getComponent<eng::Canvas>()->enabled());
+}
+
+TEST_F(OverlayTest, TheOverlayStaysAcrossSceneLoads) {
+    engine.scenes().registerBuilder("Next", [](eng::Scene& scene, int) {
+        scene.createObject("VornPlatform")->addComponent<test::Inbox>();
+    });
+    call("ShowVideo", {std::string("free"), true});
+    engine.scenes().loadNow("Next");
+    ASSERT_NE(sdk->overlay(), nullptr);
+    EXPECT_TRUE(sdk->overlay()->modalShown());
+    frames(310);
+    auto* inbox = engine.find("VornPlatform")->getComponent<test::Inbox>();
+    EXPECT_EQ(inbox->count("onFinishWatchVideo"), 1);
+    EXPECT_FALSE(sdk->overlay()->modalShown());
+}
+
+} // namespace
+} // namespace sdk
