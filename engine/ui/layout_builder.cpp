@@ -205,7 +205,9 @@ private:
         json result = included.root;
         result.erase("children");
         for (const auto& [key, value] : spec.items()) {
-            if (key != "include" && key != "children") result[key] = value;
+            if (key == "include" || key == "children") continue;
+            if (value.is_null()) result.erase(key);
+            else result[key] = value;
         }
         spec = std::move(result);
         at = included.path;

@@ -99,6 +99,17 @@ Object& LayoutValues::widget(std::string_view name, bool below) const {
     return *found.front()->object.get();
 }
 
+std::vector<Object*> LayoutValues::widgets(std::string_view name, size_t count) const {
+    const auto found = state_->built.find(name, object_);
+    if (found.size() != count) {
+        fail(std::to_string(count) + " widgets called '" + std::string(name) + "' should be below it, and there are " +
+             std::to_string(found.size()));
+    }
+    std::vector<Object*> objects;
+    for (const LayoutWidget* w : found) objects.push_back(w->object.get());
+    return objects;
+}
+
 void LayoutValues::later(std::function<void(LayoutValues&)> work) const {
     state_->later.emplace_back(*this, std::move(work));
 }

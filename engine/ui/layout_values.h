@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -75,6 +76,8 @@ public:
     }
     // The one widget of this file called `name`: below this one when `below`, else anywhere.
     Object& widget(std::string_view name, bool below) const;
+    // Every widget called `name` below this one, in tree order; fails unless there are `count`.
+    std::vector<Object*> widgets(std::string_view name, size_t count) const;
 
     // Work for after the whole file is built (references to later widgets).
     void later(std::function<void(LayoutValues&)> work) const;
