@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/store/store_error.h"
+#include "engine/ui/layout_error.h"
 #include "sdk/store_products.h"
 
 namespace sdk {
@@ -391,7 +392,14 @@ void DesktopSdk::report(const std::string& problem) {
 
 SdkOverlay* DesktopSdk::ensureOverlay() {
     if (SdkOverlay* overlay = overlay_.get()) return overlay;
-    SdkOverlay* overlay = SdkOverlay::create(engine_);
+    SdkOverlay* overlay = nullptr;
+    try {
+        overlay = SdkOverlay::create(engine_);
+    } catch (const eng::LayoutError& e) {
+        // A packaging fault: what was to be shown ends as if the player had closed it.
+        report(std::string("the overlay cannot be shown: ") + e.what());
+        return nullptr;
+    }
     overlay->closePressed = [this] { closeAd(); };
     overlay->buyPressed = [this] { buy(); };
     overlay->cancelPressed = [this] { cancel(); };

@@ -10,20 +10,20 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/device/native_bridge.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/panel.h"
+#include "engine/ui/layout_binder.h"
+#include "engine/ui/layout_builder.h"
+#include "engine/ui/layout_file.h"
+#include "engine/ui/text.h"
 #include "sdk/desktop_sdk.h"
-#include "sdk/overlay_widgets.h"
 
 namespace sdk {
 
 namespace {
 
 using eng::NativeArgs;
-using eng::Vec2;
 
 struct DemoCall {
-    const char* caption;
+    const char* button; // its widget in ui/sdk/demo.json
     const char* method;
     NativeArgs args;
     bool query = false;
@@ -31,16 +31,16 @@ struct DemoCall {
 
 const std::vector<DemoCall>& demoCalls() {
     static const std::vector<DemoCall> calls = {
-        {"Video: free", "ShowVideo", {std::string("free"), true}},
-        {"Interstitial", "ShowInterstitial", {std::string("GameWin"), false}},
-        {"Buy gold", "PurchaseItem", {std::string("iap_golds_1")}},
-        {"Rate", "ShowRate", {}},
-        {"Contact", "ContactUs", {}},
-        {"Has video: gift", "HasVideo", {std::string("gift")}, true},
-        {"Check pay", "checkPay", {}},
-        {"Cloud save", "cloudSave", {std::string("{\"demo\":true}")}},
-        {"Cloud load", "cloudLoad", {}},
-        {"Analytics", "FirebaseTrackLevelEvent", {std::string("EnterGamelevel_N"), std::string("3")}},
+        {"b_video", "ShowVideo", {std::string("free"), true}},
+        {"b_interstitial", "ShowInterstitial", {std::string("GameWin"), false}},
+        {"b_buy", "PurchaseItem", {std::string("iap_golds_1")}},
+        {"b_rate", "ShowRate", {}},
+        {"b_contact", "ContactUs", {}},
+        {"b_hasVideo", "HasVideo", {std::string("gift")}, true},
+        {"b_checkPay", "checkPay", {}},
+        {"b_cloudSave", "cloudSave", {std::string("{\"demo\":true}")}},
+        {"b_cloudLoad", "cloudLoad", {}},
+        {"b_analytics", "FirebaseTrackLevelEvent", {std::string("EnterGamelevel_N"), std::string("3")}},
     };
     return calls;
 }
@@ -125,42 +125,16 @@ private:
 };
 
 void build(eng::Scene&, int number) {
-    eng::Engine& engine = eng::Engine::current();
-    eng::Canvas* canvas = eng::Canvas::create(engine, "Desktop SDK Canvas", 0);
-    eng::Object& root = canvas->object();
-    eng::Panel* sky = root.addComponent<eng::Panel>();
-    sky->color = eng::Color::rgb(0x23385e);
-    sky->radius = 0.f;
-    sky->rimWidth = 0.f;
-
-    SdkDemo* demo = root.addComponent<SdkDemo>();
+    eng::LayoutBuilder builder;
+    builder.setTheme(eng::LayoutFile::load("theme"));
+    const eng::BuiltLayout built = builder.build("sdk/demo", nullptr);
+    SdkDemo* demo = built.root->addComponent<SdkDemo>();
     demo->pressAtStart = number - 1;
-
-    eng::Text* title = placeLabel(root, "Title", {0.5f, 1.f}, {0.f, -60.f}, {670.f, 80.f}, "Desktop SDK", 60.f, eng::kWhite, true);
-    title->outlineWidth = 3.f;
-    title->outlineColor = eng::Color::rgb(0x0b1226);
-    demo->status = placeLabel(root, "Status", {0.5f, 1.f}, {0.f, -150.f}, {670.f, 40.f}, "", 26.f, kMist);
-
+    const eng::LayoutBinder binder(built);
+    binder.bind("t_status", demo->status);
+    binder.bind("t_journal", demo->journal);
     const auto& calls = demoCalls();
-    for (size_t i = 0; i < calls.size(); ++i) {
-        const float x = i % 2 == 0 ? -170.f : 170.f;
-        const float y = -220.f - 110.f * float(i / 2); // top edges
-        eng::Button* button = placeButton(root, calls[i].caption, {0.5f, 1.f}, {x, y}, {320.f, 90.f},
-                                          i % 2 == 0 ? eng::Panel::primaryButton() : eng::Panel::secondaryButton(),
-                                          calls[i].caption);
-        button->onClick.subscribe(demo, [demo, i] { demo->press(i); });
-    }
-
-    eng::RectLayout* board = placeBox(root, "Journal", {0.5f, 0.f}, {0.f, 40.f}, {690.f, 500.f});
-    board->object().addComponent<eng::Panel>(eng::Panel::glass())->raycastTarget = false;
-    eng::RectLayout* lines = eng::RectLayout::create(board->object(), "Lines");
-    lines->stretch(24.f, 20.f, 24.f, 20.f);
-    eng::Text* text = lines->object().addComponent<eng::Text>("", 22.f, eng::kWhite);
-    text->align = eng::TextAlign::Left;
-    text->verticalAlign = eng::TextVerticalAlign::Top;
-    text->wrap = false;
-    text->raycastTarget = false;
-    demo->journal = text;
+    for (size_t i = 0; i < calls.size(); ++i) binder.click(calls[i].button, demo, [demo, i] { demo->press(i); });
 }
 
 } // namespace

@@ -2,38 +2,32 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
-#include "engine/ui/panel.h"
-#include "sdk/overlay_widgets.h"
+#include "engine/ui/layout_binder.h"
+#include "engine/ui/layout_builder.h"
+#include "engine/ui/layout_file.h"
 
 namespace sdk {
 
 SdkOverlay* SdkOverlay::create(eng::Engine& engine) {
-    eng::Canvas* canvas = eng::Canvas::create(engine, "Desktop SDK Overlay", kSortOrder);
-    engine.keepAcrossLoads(&canvas->object());
-    SdkOverlay* overlay = canvas->object().addComponent<SdkOverlay>();
-    overlay->canvas_ = canvas;
-    overlay->video_ = VideoPanel::create(canvas->object());
-    overlay->store_ = StoreSheet::create(canvas->object());
-
-    eng::RectLayout* pill = placeBox(canvas->object(), "Notice", {0.5f, 1.f}, {0.f, -40.f}, {640.f, 120.f});
-    eng::Panel* pillLook = pill->object().addComponent<eng::Panel>(eng::Panel::glass());
-    pillLook->color = pillLook->color.withAlpha(0.96f); // read over anything behind it
-    pillLook->raycastTarget = false;
-    eng::RectLayout* line = eng::RectLayout::create(pill->object(), "Text");
-    line->stretch(24.f, 10.f, 24.f, 10.f);
-    eng::Text* text = line->object().addComponent<eng::Text>("", 30.f, eng::kWhite);
-    text->raycastTarget = false;
-    overlay->notice_ = &pill->object();
-    overlay->noticeText_ = text;
-    pill->object().setActive(false);
-
-    overlay->video_->closeButton()->onClick.subscribe(overlay, [overlay] {
+    eng::LayoutBuilder builder;
+    builder.setTheme(eng::LayoutFile::load("theme"));
+    const eng::BuiltLayout built = builder.build(kLayoutFile, nullptr);
+    eng::Object& root = *built.root.get();
+    engine.keepAcrossLoads(&root);
+    SdkOverlay* overlay = root.addComponent<SdkOverlay>();
+    overlay->canvas_ = root.getComponent<eng::Canvas>();
+    overlay->video_ = VideoPanel::attach(built);
+    overlay->store_ = StoreSheet::attach(built);
+    const eng::LayoutBinder binder(built);
+    binder.bind("i_notice", overlay->notice_);
+    binder.bind("t_notice", overlay->noticeText_);
+    binder.click("b_close", overlay, [overlay] {
         if (overlay->closePressed) overlay->closePressed();
     });
-    overlay->store_->buyButton()->onClick.subscribe(overlay, [overlay] {
+    binder.click("b_buy", overlay, [overlay] {
         if (overlay->buyPressed) overlay->buyPressed();
     });
-    overlay->store_->cancelButton()->onClick.subscribe(overlay, [overlay] {
+    binder.click("b_cancel", overlay, [overlay] {
         if (overlay->cancelPressed) overlay->cancelPressed();
     });
     overlay->refreshCanvas();

@@ -1,7 +1,8 @@
-// The desktop SDK's own screen, above everything the game draws: one canvas on an object
-// kept across scene loads that shows an ad (video or interstitial) or the store sheet,
-// either of which takes every touch while it is up, and short notices that take none.
-// It only shows; the SDK decides, and hears the player's buttons through the callbacks.
+// The desktop SDK's own screen, above everything the game draws: one canvas (the layout
+// file ui/sdk/overlay.json) on an object kept across scene loads that shows an ad (video
+// or interstitial) or the store sheet, either of which takes every touch while it is up,
+// and short notices that take none. It only shows; the SDK decides, and hears the
+// player's buttons through the callbacks.
 #pragma once
 
 #include <functional>
@@ -19,10 +20,10 @@ namespace sdk {
 
 class SdkOverlay final : public eng::Component {
 public:
-    // Above every canvas of the game.
-    static constexpr int kSortOrder = 30000;
+    static constexpr const char* kLayoutFile = "sdk/overlay"; // its canvas order is above every game canvas
 
-    // A new hidden overlay, kept across scene loads.
+    // A new hidden overlay, kept across scene loads. eng::LayoutError when its layout
+    // file cannot be built.
     static SdkOverlay* create(eng::Engine& engine);
 
     SdkOverlay() = default;

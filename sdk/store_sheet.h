@@ -1,9 +1,11 @@
-// The desktop store's sheet for one purchase: the product, its price, and Buy or Cancel.
-// Nothing is charged; the sheet only decides what the store answers.
+// The desktop store's sheet for one purchase (the "Store" widget of the overlay's layout
+// file): the product, its price, and Buy or Cancel over the dimmed game. Nothing is
+// charged; the sheet only decides what the store answers.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/ui/built_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "sdk/store_products.h"
@@ -12,8 +14,8 @@ namespace sdk {
 
 class StoreSheet final : public eng::Component {
 public:
-    // A hidden sheet over `parent`: a dimmed window with the sheet at its bottom.
-    static StoreSheet* create(eng::Object& parent);
+    // On the layout's "Store" widget, its fields bound; LayoutError naming a missing one.
+    static StoreSheet* attach(const eng::BuiltLayout& layout);
 
     StoreSheet() = default;
     StoreSheet(const StoreSheet&) = delete;

@@ -1,12 +1,13 @@
-// The desktop's stand-in for an ad: a full-window "video" that names its placement and
-// counts down, with a close button. A rewarded video says that closing early earns
-// nothing; an interstitial just runs out.
+// The desktop's stand-in for an ad: a full-window "video" (the "Video" widget of the
+// overlay's layout file) that names its placement and counts down, with a close button.
+// A rewarded video says that closing early earns nothing; an interstitial just runs out.
 #pragma once
 
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/ui/built_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
@@ -15,10 +16,8 @@ namespace sdk {
 
 class VideoPanel final : public eng::Component {
 public:
-    static constexpr float kBarWidth = 520.f; // reference units
-
-    // A hidden panel stretched over `parent`.
-    static VideoPanel* create(eng::Object& parent);
+    // On the layout's "Video" widget, its fields bound; LayoutError naming a missing one.
+    static VideoPanel* attach(const eng::BuiltLayout& layout);
 
     VideoPanel() = default;
     VideoPanel(const VideoPanel&) = delete;
@@ -39,6 +38,7 @@ private:
     eng::Ref<eng::Text> footnote_;
     eng::Ref<eng::RectLayout> bar_;
     eng::Ref<eng::Button> close_;
+    float barWidth_ = 0.f; // as the file lays it out, for a full bar
     double total_ = 1.0;
     int shownSeconds_ = -1;
 };

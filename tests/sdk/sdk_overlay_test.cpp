@@ -9,7 +9,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/text.h"
 #include "sdk/desktop_sdk.h"
+#include "sdk/sdk_demo_scene.h"
 #include "sdk/sdk_overlay.h"
 #include "tests/sdk/sdk_fixture.h"
 
@@ -146,6 +148,24 @@ TEST_F(OverlayTest, TheOverlayStaysAcrossSceneLoads) {
     auto* inbox = engine.find("VornPlatform")->getComponent<test::Inbox>();
     EXPECT_EQ(inbox->count("onFinishWatchVideo"), 1);
     EXPECT_FALSE(sdk->overlay()->modalShown());
+}
+
+TEST_F(OverlayTest, TheDemoSceneCallsTheSdkFromItsButtonsAndShowsTheJournal) {
+    registerSdkDemoScene(engine.scenes());
+    engine.scenes().loadNow("Desktop SDK 3"); // presses its third button, the purchase, as it starts
+    frames(1);
+    EXPECT_EQ(sdk->shown(), DesktopSdk::Shown::Store);
+    sdk->cancel();
+    frames(1);
+
+    eng::Object* rate = engine.find("b_rate");
+    ASSERT_NE(rate, nullptr);
+    tap(centreOf(rate->getComponent<eng::Button>()));
+    EXPECT_EQ(journalled("call", "ShowRate").size(), 1u);
+    frames(1);
+    const std::string& shown = engine.find("t_journal")->getComponent<eng::Text>()->text;
+    EXPECT_NE(shown.find("ShowRate()"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("-> onPurchaseItemComplete(\"1,iap_golds_1\")"), std::string::npos) << shown;
 }
 
 } // namespace
