@@ -1,5 +1,6 @@
 #include "engine/core/input_script_player.h"
 
+#include <exception>
 #include <utility>
 
 namespace eng {
@@ -55,7 +56,13 @@ void InputScriptPlayer::queueDue(Input& input, uint64_t frame, double time) {
         }
         case InputScriptStep::Kind::Native:
             if (!injectNative_) fail(step, "sdk " + step.target + ": this run has no native SDK to answer");
-            injectNative_(step.target, step.hasText ? std::optional<std::string>(step.text) : std::nullopt);
+            try {
+                injectNative_(step.target, step.hasText ? std::optional<std::string>(step.text) : std::nullopt);
+            } catch (const InputScriptError&) {
+                throw;
+            } catch (const std::exception& e) {
+                fail(step, "sdk " + step.target + ": " + e.what());
+            }
             break;
         case InputScriptStep::Kind::Wait:
             break;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -202,10 +203,24 @@ TEST(InputScriptTest, ClicksFindTheirElementAndSdkStepsReachTheSdkWhenTheyAreDue
     EXPECT_EQ(asked, (std::vector<std::string>{"Level 12", "b_gone"}));
 }
 
-TEST(InputScriptTest, AnSdkStepWithoutAnSdkStopsTheRun) {
-    InputScriptPlayer player(InputScript::parse("sdk onFinishWatchVideo\n", "n.txt"), [](Vec2 w) { return w; });
-    Input input;
-    EXPECT_THROW(player.queueDue(input, 1, 1.0 / 60.0), InputScriptError);
+TEST(InputScriptTest, AnSdkStepTheSdkCannotTakeStopsTheRunAtItsLine) {
+    for (bool hasSdk : {false, true}) {
+        SCOPED_TRACE(hasSdk ? "an SDK that refuses the message" : "no SDK");
+        InputScriptPlayer player(InputScript::parse("\nsdk onNothing\n", "n.txt"), [](Vec2 w) { return w; });
+        if (hasSdk) {
+            player.setInjectNative([](const std::string& method, const std::optional<std::string>&) {
+                throw std::runtime_error("no message is called " + method);
+            });
+        }
+        Input input;
+        try {
+            player.queueDue(input, 2, 2.0 / 60.0);
+            ADD_FAILURE() << "answered";
+        } catch (const InputScriptError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("n.txt:2: sdk onNothing: ", 0), 0u) << message;
+        }
+    }
 }
 
 } // namespace
