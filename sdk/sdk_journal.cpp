@@ -74,6 +74,7 @@ void SdkJournal::append(nlohmann::ordered_json line, nlohmann::ordered_json extr
             file_ = nullptr;
         }
     }
+    if (lines_.size() == kKeptLines) lines_.pop_front(); // a long session must not grow without end
     lines_.push_back(nlohmann::ordered_json::parse(text));
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <deque>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -48,8 +49,11 @@ public:
                 nlohmann::ordered_json extra = {});
     void event(std::string_view what, nlohmann::ordered_json extra = {});
 
-    // This run's lines, oldest first.
-    const std::vector<nlohmann::ordered_json>& lines() const { return lines_; }
+    // The newest lines of this run kept in memory, for the run's report; the file has all.
+    static constexpr size_t kKeptLines = 5000;
+
+    // This run's lines (the newest kKeptLines of them), oldest first.
+    const std::deque<nlohmann::ordered_json>& lines() const { return lines_; }
     bool writesFile() const { return file_ != nullptr; }
 
     // A boxed argument as JSON: text, true/false, an integer or a number.
@@ -61,7 +65,7 @@ private:
 
     eng::Engine& engine_;
     std::FILE* file_ = nullptr;
-    std::vector<nlohmann::ordered_json> lines_;
+    std::deque<nlohmann::ordered_json> lines_;
 };
 
 } // namespace sdk
