@@ -205,12 +205,44 @@ private:
         json result = included.root;
         result.erase("children");
         for (const auto& [key, value] : spec.items()) {
-            if (key == "include" || key == "children") continue;
-            if (value.is_null()) result.erase(key);
-            else result[key] = value;
+            if (key == "include" || key == "children" || key == "set") continue;
+            overlay(result, key, value);
         }
+        if (spec.contains("set")) setInside(spec["set"], children, included.path, under);
         spec = std::move(result);
         at = included.path;
+    }
+
+    // A member over a widget's own; null removes it.
+    static void overlay(json& widget, const std::string& key, const json& value) {
+        if (value.is_null()) widget.erase(key);
+        else widget[key] = value;
+    }
+
+    // `set`: {"t_label": {"key": "key_win_double"}} changes members of widgets the
+    // included file names (the first of that name, at any depth).
+    static void setInside(const json& set, std::vector<std::pair<json, std::string>>& children, const std::string& file,
+                          const std::string& under) {
+        if (!set.is_object()) throw LayoutError(under + ": 'set' should be {\"widget name\": {values}, ...}");
+        for (const auto& [name, members] : set.items()) {
+            if (!members.is_object()) throw LayoutError(under + ": 'set." + name + "' should be an object of values");
+            json* target = nullptr;
+            for (auto& [child, childFile] : children) {
+                if (childFile == file && (target = named(child, name))) break;
+            }
+            if (!target) throw LayoutError(under + ": " + file + " has no widget called '" + name + "' to set");
+            for (const auto& [key, value] : members.items()) overlay(*target, key, value);
+        }
+    }
+
+    static json* named(json& widget, const std::string& name) {
+        if (!widget.is_object()) return nullptr;
+        if (widget.value("name", std::string()) == name) return &widget;
+        if (!widget.contains("children") || !widget["children"].is_array()) return nullptr;
+        for (json& child : widget["children"]) {
+            if (json* found = named(child, name)) return found;
+        }
+        return nullptr;
     }
 
     void applyStyle(json& spec, const std::string& under) const {

@@ -17,7 +17,8 @@
 //   children  [widgets], drawn in order, later ones on top.
 //   include   "kit/close_button": that file's widget here. The including widget's other
 //             members replace the included root's (null removes one); its children come
-//             after the file's.
+//             after the file's. "set": {"t_label": {"key": "key_next"}} changes values of
+//             widgets inside the included file, by name.
 //   style     a style of the theme: its members are defaults for this widget.
 //   repeat    N copies of this widget, with the same name, each `step` [dx, dy] further.
 //   canvasGroup  {alpha, interactable, blocksRaycasts, ignoreParentGroups} on any widget.

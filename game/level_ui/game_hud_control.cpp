@@ -7,6 +7,7 @@
 #include "game/chain/main_start.h"
 #include "engine/anim/skeleton_player.h"
 #include "engine/core/scene.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/data/game_bean.h"
 #include "game/platform/ad_platform.h"
@@ -40,13 +41,18 @@ void GameHUDControl::visitRefs(eng::RefRemap& remap) {
     remap(graphicRaycaster);
     remap(p_moveBack);
     remap(b_closeRevive);
+    remap(b_freeRevive);
+    remap(b_goldRevive);
+    remap(t_revivePrice);
     remap(currentBonuseCenter);
     remap(DestroyBall);
     remap(scoresText);
     remap(ChuanTouBall);
     remap(BombBall);
     remap(MultiBall);
+    remap(view_scores);
     remap(t_scores);
+    remap(i_progress);
     remap(i_stars);
     remap(p_win);
     remap(view_win_infor);
@@ -83,6 +89,9 @@ void GameHUDControl::onStarted() {
         levelData.star3 = 300;
     }
     gameMode = levelData.gameMode;
+    // A boss level has no score to show.
+    if (eng::Object* scores = view_scores.get()) scores->setActive(gameMode != 3);
+    placeStarMarks();
     for (const eng::Ref<eng::Object>& mark : i_stars) {
         if (mark) mark->setActive(false);
     }

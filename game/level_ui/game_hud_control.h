@@ -15,8 +15,10 @@
 #include "game/data/level_data.h"
 
 namespace eng {
+class Image;
+class LayoutBinder;
 class Text;
-}
+} // namespace eng
 
 namespace game {
 
@@ -46,6 +48,9 @@ public:
     eng::Ref<eng::CanvasGroup> graphicRaycaster;
     eng::Ref<eng::Object> p_moveBack;    // the revive panel
     eng::Ref<eng::Object> b_closeRevive; // its decline button
+    eng::Ref<eng::Object> b_freeRevive;  // its revive-by-video button
+    eng::Ref<eng::Object> b_goldRevive;  // its revive-by-gold button
+    eng::Ref<eng::Text> t_revivePrice;   // the gold revive's price
     eng::Ref<BonuseCenter> currentBonuseCenter; // the props of "Main Camera"
     eng::Ref<eng::Object> DestroyBall; // burst template played where a ball is destroyed
     eng::Ref<eng::Object> scoresText;  // floating score template (a ScoreInBall)
@@ -60,8 +65,12 @@ public:
 
     // ---- score display ----
     static inline int chapterIndex = 0; // chapter of the level in play; chooses the music
+    eng::Ref<eng::Object> view_scores;  // the score bar
     eng::Ref<eng::Text> t_scores;
-    std::vector<eng::Ref<eng::Object>> i_stars; // star marks, lit as they are reached
+    eng::Ref<eng::Image> i_progress;    // the star bar, filled towards the top score
+    // Star marks, lit as they are reached: 3 in chapter play, 5 in endless play; each
+    // sits on a holder (its parent) placed along the bar.
+    std::vector<eng::Ref<eng::Object>> i_stars;
     int currLevelStar = 0;
     std::array<int, 5> winEndlessScores{2500, 5000, 7500, 10000, 12500};
 
@@ -80,6 +89,9 @@ public:
 
     GameHUDControl() = default;
     GameHUDControl(const GameHUDControl&) = default;
+
+    // The interface's widgets by name (ui/level_hud.json) and the buttons' handlers.
+    void bind(const eng::LayoutBinder& binder);
 
     void visitRefs(eng::RefRemap& remap) override;
     void onCreated() override;
@@ -123,6 +135,8 @@ private:
     eng::Routine showLater(eng::Ref<eng::Object> details);
     // Of the turret's skins under "Player_base", only the equipped one stays active.
     void showEquippedTurretSkin();
+    // The star marks' holders along the bar, at the scores that light them.
+    void placeStarMarks();
     int shownScore_ = 0; // the number the score text shows, while it counts up
     template <class F>
     void forEachLine(F&& f);

@@ -6,6 +6,8 @@
 #include "engine/anim/tween_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
@@ -56,16 +58,49 @@ LevelBean* GameHUDControl::levelBean() const {
     return &GameBean::levelBeanList[size_t(id)];
 }
 
+void GameHUDControl::placeStarMarks() {
+    eng::Image* bar = i_progress.get();
+    eng::RectLayout* barRect = bar ? bar->layout() : nullptr;
+    if (!barRect) return;
+    bar->fillAmount = 0.f;
+    const float width = barRect->size().x;
+    auto place = [&](size_t mark, float fraction) {
+        eng::Object* holder = mark < i_stars.size() && i_stars[mark] ? i_stars[mark]->parent() : nullptr;
+        eng::RectLayout* rect = holder ? eng::RectLayout::of(*holder) : nullptr;
+        if (!rect) return;
+        holder->setActive(true);
+        rect->setAnchoredPosition({fraction * width, rect->anchoredPosition().y});
+    };
+    if (GameBean::selectGameMode == 1) {
+        // The last mark stays at the bar's end; the others sit where their scores are.
+        const float top = float(winEndlessScores.back());
+        for (size_t i = 0; i + 1 < winEndlessScores.size(); ++i) place(i, float(winEndlessScores[i]) / top);
+        if (i_stars.size() >= winEndlessScores.size() && i_stars.back()) {
+            if (eng::Object* last = i_stars.back()->parent()) last->setActive(true);
+        }
+    } else if (levelData.star3 > 0) {
+        place(0, float(levelData.star1) / float(levelData.star3));
+        place(1, float(levelData.star2) / float(levelData.star3));
+    }
+}
+
 void GameHUDControl::setScores(int scores) {
+    // The bar is full at the top score, so each mark is reached as the fill meets it.
+    float top = float(levelData.star3);
     if (GameBean::selectGameMode == 1) {
         currLevelStar = lightMarks(i_stars, winEndlessScores.data(), 5, scores, currLevelStar);
+        top = float(winEndlessScores.back());
     } else {
         const int thresholds[3] = {levelData.star1, levelData.star2, levelData.star3};
         currLevelStar = lightMarks(i_stars, thresholds, 3, scores, currLevelStar);
     }
+    eng::TweenSystem& tweens = eng::TweenSystem::of(engine());
+    if (eng::Image* bar = i_progress.get()) {
+        tweens.killAll(bar->object());
+        tweens.fill(*bar, top > 0.f ? std::clamp(float(scores) / top, 0.f, 1.f) : 0.f, kScoreCountSeconds);
+    }
     eng::Text* label = t_scores.get();
     if (!label) return;
-    eng::TweenSystem& tweens = eng::TweenSystem::of(engine());
     tweens.killAll(label->object());
     eng::Ref<eng::Text> target(label);
     tweens.countInt(label->object(), shownScore_, scores, kScoreCountSeconds, [this, target](int64_t v) {

@@ -133,7 +133,8 @@ TEST_F(LayoutBuilderTest, AnIncludedFileIsWrittenOnceAndTheIncludingWidgetOverri
     build(R"({"name": "Root", "anchor": "stretch", "children": [
         {"include": "kit/badge", "name": "b_gold", "anchor": "top-left", "pos": [40, -40],
          "children": [{"name": "i_icon", "kind": "image"}]},
-        {"include": "kit/badge", "name": "b_star", "repeat": 3, "step": [0, -80]}
+        {"include": "kit/badge", "name": "b_star", "repeat": 3, "step": [0, -80], "look": null,
+         "set": {"t_value": {"text": "5"}}}
     ]})");
     Object* gold = engine.find("b_gold");
     ASSERT_NE(gold, nullptr);
@@ -148,6 +149,9 @@ TEST_F(LayoutBuilderTest, AnIncludedFileIsWrittenOnceAndTheIncludingWidgetOverri
         if (child->name == "b_star") stars.push_back(child);
     }
     ASSERT_EQ(stars.size(), 3u);
+    EXPECT_EQ(stars[0]->getComponent<Panel>()->color, kWhite) << "null took the look away";
+    EXPECT_EQ(stars[0]->findChild("t_value")->getComponent<Text>()->text, "5") << "set inside the included file";
+    EXPECT_EQ(gold->findChild("t_value")->getComponent<Text>()->text, "0");
     EXPECT_FLOAT_EQ(stars[2]->getComponent<RectLayout>()->screenRect().y - stars[0]->getComponent<RectLayout>()->screenRect().y,
                     -160.f);
 }
@@ -217,6 +221,7 @@ class LayoutErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(LayoutErrorTest, ABrokenFileNamesTheFileAndTheWidgetAndLeavesNothingBehind) {
     LayoutScene s;
     s.files["kit/loop"] = R"({"include": "kit/loop"})";
+    s.files["kit/plain"] = R"({"name": "Plain", "children": [{"name": "t_value", "kind": "text"}]})";
     const ErrorCase& c = GetParam();
     const std::string message = s.errorOf(c.file);
     EXPECT_NE(message.find(c.expected1), std::string::npos) << message;
@@ -245,7 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"unknown animation", R"({"name": "A", "kind": "skeleton", "skeleton": "cannon", "animation": "dance"})",
                   "widget 'A'", "no animation 'dance'"},
         ErrorCase{"canvas inside", R"({"name": "A", "kind": "canvas"})", "widget 'A'", "a canvas is a screen's root"},
-        ErrorCase{"name with a slash", R"({"name": "A/B"})", "ui/screen.json", "without '/'"}));
+        ErrorCase{"name with a slash", R"({"name": "A/B"})", "ui/screen.json", "without '/'"},
+        ErrorCase{"set of a missing widget",
+                  R"({"name": "A", "children": [{"include": "kit/plain", "set": {"t_missing": {"text": "1"}}}]})",
+                  "ui/screen.json: widget 'A'", "ui/kit/plain.json has no widget called 't_missing' to set"}));
 
 TEST(LayoutFileTest, AFileThatCannotBeReadNamesItsPath) {
     try {

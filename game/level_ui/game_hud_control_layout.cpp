@@ -1,0 +1,46 @@
+// The HUD's bind list: its widget fields by their names in ui/level_hud.json and the
+// panels' buttons on their handlers.
+#include "engine/ui/image.h"
+#include "engine/ui/layout_binder.h"
+#include "engine/ui/text.h"
+#include "game/level_ui/game_hud_control.h"
+
+namespace game {
+
+void GameHUDControl::bind(const eng::LayoutBinder& b) {
+    b.bind("HUD Canvas", graphicRaycaster);
+    b.bind("view_scores", view_scores);
+    b.bind("t_scores", t_scores);
+    b.bind("i_progress", i_progress);
+    b.bind("i_stars", i_stars, 5);
+
+    b.bind("p_moveBack", p_moveBack);
+    b.bind("b_freeRevive", b_freeRevive);
+    b.bind("b_goldRevive", b_goldRevive);
+    b.bind("b_goldRevive/t_price", t_revivePrice);
+    b.bind("b_closeRevive", b_closeRevive);
+    b.click("b_freeRevive", this, [this] { click_revive(true); });
+    b.click("b_goldRevive", this, [this] { click_revive(false); });
+    b.click("b_closeRevive", this, &GameHUDControl::click_cancelMoveBack);
+
+    b.bind("p_win", p_win);
+    b.bind("winStars", winStars, 3);
+    b.bind("view_win_infor", view_win_infor);
+    b.bind("t_goldNum", t_goldNum);
+    b.bind("i_key", i_key);
+    b.bind("b_doubleAds", b_doubleAds);
+    b.bind("b_next", b_next);
+    b.click("b_doubleAds", this, &GameHUDControl::click_doubleRewarde);
+    b.click("b_next", this, &GameHUDControl::click_nextLevel);
+
+    b.bind("p_lose", p_lose);
+    b.bind("view_lose_infor", view_lose_infor);
+    b.click("p_lose/b_replay", this, &GameHUDControl::click_replay);
+
+    b.bind("p_winEndless", p_winEndless);
+    b.bind("t_goldEndlessNum", t_goldEndlessNum);
+    b.bind("i_keyEndless", i_keyEndless);
+    b.click("p_winEndless/b_replay", this, &GameHUDControl::click_replay);
+}
+
+} // namespace game
