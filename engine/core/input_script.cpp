@@ -105,6 +105,7 @@ std::optional<Key> keyNamed(std::string_view name) {
     if (key == "escape") return Key::Escape;
     if (key == "backspace") return Key::Backspace;
     if (key == "f11") return Key::F11;
+    if (key == "f9") return Key::F9;
     if (key == "space") return Key::Space;
     if (key == "enter") return Key::Enter;
     return std::nullopt;
@@ -188,7 +189,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
             const std::optional<Key> found = keyNamed(key.text);
             if (!found) {
                 reader.fail(key.column, "unknown key '" + std::string(key.text) +
-                                            "' (escape, backspace, f11, space or enter)");
+                                            "' (escape, backspace, f9, f11, space or enter)");
             }
             step.key = *found;
         } else if (name == "click") {
