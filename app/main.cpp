@@ -2,12 +2,13 @@
 // runs the game in a window or headless.
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/app_options.h"
 #include "app/desktop_sdk_setup.h"
@@ -30,8 +31,11 @@
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_error.h"
 #include "game/automation/autoplay_bot.h"
-#include "game/data/game_bean.h"
-#include "game/data/game_data.h"
+#include "game/scenes/loading_scene.h"
+#include "game/scenes/lobby_scene.h"
+#include "game/scenes/start_scene.h"
+#include "game/shell/build_switches.h"
+#include "game/shell/framework_init.h"
 #include "sdk/sdk_demo_scene.h"
 
 namespace {
@@ -57,13 +61,6 @@ std::unique_ptr<eng::SqliteStore> openSave(const std::filesystem::path& file, bo
     }
 }
 
-// "Level N" for the first chapter level the player has not played yet, or the last one.
-std::string nextLevelScene() {
-    const int count = static_cast<int>(game::GameData::instance().levelData.size());
-    const int next = std::clamp(game::GameBean::getLevelProgrees() + 1, 1, std::max(count, 1));
-    return "Level " + std::to_string(next);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -83,11 +80,27 @@ int main(int argc, char** argv) {
     cli.add_option("--script", options.script, "headless: play the touches and keys of this script file");
     cli.add_flag("--autoplay", options.autoplay, "headless: the bot plays the level");
     cli.add_option("--dump", options.dump, "headless: write the level report (JSON) to this file, not stdout");
+    // ---- the build switches: `--switch NAME=VALUE`, listed with their desktop values ----
+    std::vector<std::string> switches;
+    cli.add_option("--switch", switches,
+                   "set a build switch, e.g. isShowGuide=true (repeatable; bools take true/false/1/0, timeScale 1 to " +
+                       std::to_string(game::BuildSwitches::kMaxTimeScale) + ", startScene a scene name)")
+        ->type_name("NAME=VALUE");
+    cli.footer("Build switches and their desktop values:\n" + game::BuildSwitches::describe());
+    // ----
     app::SdkCommandLine sdkLine; // ---- the desktop SDK's switches (installed below)
     app::addSdkOptions(cli, sdkLine);
     CLI11_PARSE(cli, argc, argv);
     const std::optional<sdk::SdkFaults> sdkFaults = app::parseSdkModes(sdkLine);
     if (!sdkFaults) return 2;
+    for (const std::string& assignment : switches) {
+        try {
+            game::BuildSwitches::apply(assignment);
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        }
+    }
     if (!options.headless && (!options.script.empty() || options.autoplay || !options.dump.empty())) {
         std::fprintf(stderr, "--script, --autoplay and --dump run without a window: add --headless.\n");
         return 2;
@@ -129,27 +142,37 @@ int main(int argc, char** argv) {
     std::unique_ptr<eng::SqliteStore> save = openSave(dataDir / "save.db", options.resetSave, engine.log());
     if (!save) return 2;
     engine.setStore(save.get());
-
-    // The tables and the player's state load before any scene: a level saves into it.
-    try {
-        game::GameData::instance();
-        game::GameBean::instance();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 2;
-    }
+    // ---- the app's end: every scene goes, newest first, then the start-up object (which
+    // stores "logOutTime"), while the save is still open ----
+    struct EndScenes {
+        eng::Engine& engine;
+        ~EndScenes() { engine.shutdown(); }
+    } endScenes{engine};
+    // ----
 
     app::registerSandboxScene(engine.scenes());
     game::registerGalleryScene(engine.scenes());
     game::registerLevelScenes(engine.scenes());
-    // Until the lobby exists the game opens on the player's next level.
-    const std::string startScene = options.scene.empty() ? nextLevelScene() : options.scene;
-    if (!engine.scenes().hasBuilder(startScene)) {
-        std::fprintf(stderr, "There is no scene called \"%s\".\n", startScene.c_str());
+    // ---- start-up: the first scene's keeper loads the tables and the player's state and
+    // opens the tutorial or the start scene; a scene on the command line comes instead ----
+    game::registerStartScene(engine.scenes());
+    game::registerLoadingScene(engine.scenes());
+    game::registerLobbyScene(engine.scenes());
+    if (!options.scene.empty() && !engine.scenes().hasBuilder(options.scene)) {
+        std::fprintf(stderr, "There is no scene called \"%s\".\n", options.scene.c_str());
+        return 2;
+    }
+    if (!engine.scenes().hasBuilder(game::FrameworkInit::startScene)) {
+        std::fprintf(stderr, "There is no scene called \"%s\" (--switch startScene) in this build.\n",
+                     game::FrameworkInit::startScene.c_str());
         return 2;
     }
     engine.random().seed(options.seed);
-    engine.scenes().loadNow(startScene);
+    if (!game::openStartScene(engine, options.scene)) {
+        std::fprintf(stderr, "%s\n", game::FrameworkInit::startError.c_str());
+        return 2;
+    }
+    // ----
 
     if (!options.screenshot.empty()) {
         app::ScreenshotOptions shot;
@@ -172,7 +195,7 @@ int main(int argc, char** argv) {
             engine.log().warning(std::string("no sound: ") + e.what());
         }
         app::WindowedRunOptions windowed;
-        windowed.title = "Marble Journey - " + startScene;
+        windowed.title = options.scene.empty() ? "Marble Journey" : "Marble Journey - " + options.scene;
         windowed.fullscreen = options.fullscreen;
         windowed.frames = options.frames;
         return app::runWindowed(engine, windowed);

@@ -15,6 +15,7 @@
 #include "game/platform/ad_platform.h"
 #include "game/platform/rewarded_video.h"
 #include "game/platform/vorn_platform.h"
+#include "game/shell/load_scene.h"
 #include "game/shell/music_control.h"
 #include "game/shell/sound_center.h"
 #include "game/turret/bonuse_center.h"
@@ -203,12 +204,13 @@ void GameHUDControl::click_replay() {
     loadLevel();
 }
 
-// Until the level information screen exists, both buttons go straight into the level.
+// Until the level information screen exists, both buttons go into the level through the
+// loading screen.
 void GameHUDControl::loadLevel() {
     const int count = static_cast<int>(GameData::instance().levelData.size());
     const int number = std::clamp(GameBean::currentLevelID + 1, 1, std::max(count, 1));
     GameBean::selectGameMode = 0;
-    engine().scenes().load("Level " + std::to_string(number));
+    LoadScene::loadSceneLoadingHUD("Level " + std::to_string(number));
 }
 
 void GameHUDControl::click_doubleRewarde() {

@@ -37,6 +37,7 @@
 #include "game/scenes/level_hud.h"
 #include "game/scenes/level_preparation.h"
 #include "game/scenes/level_effects.h"
+#include "game/screens/tips_control.h"
 #include "game/shell/audio_player.h"
 #include "game/shell/sound_center.h"
 #include "game/turret/bonuse_center.h"
@@ -258,6 +259,7 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     hud->ps_end = trailEffect(scene, "PS End", Color::rgb(0xff8a5a), Color::rgb(0xd81e12), 140.f, 0.28f);
     hud->DestroyBall = buildDestroyBurst(scene);
     hud->scoresText = buildScoreText(scene);
+    TipsControl::create(engine);
 
     Object* cameraObject = scene.createObject("Main Camera");
     cameraObject->localPosition = {0.f, 0.f, -10.f};

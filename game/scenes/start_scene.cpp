@@ -9,6 +9,7 @@
 #include "game/platform/platform_objects.h"
 #include "game/shell/audio_player.h"
 #include "game/shell/framework_init.h"
+#include "game/shell/kept_shell_objects.h"
 #include "game/shell/load_scene.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void build(eng::Scene& scene, int) {
     eng::Engine& engine = eng::Engine::current();
     ensureAudioPlayer(engine);
     createPlatformObjects(engine);
+    createKeptShellObjects(engine);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // "StartHUD", the first scene of the app: the start-up object (FrameworkInit with the
-// tutorial keeper), the audio player and the native SDK's receivers, all kept across
-// every later scene change, and a black camera for the one frame before the start-up
-// decision brings the next scene.
+// tutorial keeper), the audio player, the native SDK's receivers, the reminders and the
+// crash log, all kept across every later scene change, and a black camera for the one
+// frame before the start-up decision brings the next scene.
 //
 //   registerStartScene(engine.scenes());
 //   if (!openStartScene(engine, "Level 3")) std::puts(FrameworkInit::startError.c_str());

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/ui/layout_binder.h"
+#include "engine/ui/layout_error.h"
 #include "engine/ui/text.h"
 #include "game/data/game_bean.h"
 #include "game/data/language_mananger.h"
+#include "game/screens/game_layouts.h"
 #include "game/shell/framework_init.h"
 #include "game/shell/music_control.h"
 
@@ -22,6 +25,32 @@ void hide(const eng::Ref<eng::Object>& panel) {
 }
 
 } // namespace
+
+TipsControl& TipsControl::create(eng::Engine& engine) {
+    eng::BuiltLayout built;
+    try {
+        built = GameLayouts::build("tips", nullptr);
+        return attachTo(built);
+    } catch (const eng::LayoutError& e) {
+        engine.error(e.what());
+        if (eng::Object* root = built.root.get()) {
+            root->setActive(false); // half-bound: it must not come to life
+            engine.destroy(root);
+        }
+        return *engine.createObject("Tips")->addComponent<TipsControl>();
+    }
+}
+
+TipsControl& TipsControl::attachTo(const eng::BuiltLayout& built) {
+    auto* tips = built.root->addComponent<TipsControl>();
+    const eng::LayoutBinder b(built);
+    b.bind("i_tips", tips->i_tips);
+    b.bind("p_getRes", tips->p_getRes);
+    b.bind("p_out", tips->p_out);
+    b.click("b_yesQuit", tips, &TipsControl::click_yesQuit);
+    b.click("b_cancelQuit", tips, &TipsControl::click_cancelQuit);
+    return *tips;
+}
 
 void TipsControl::visitRefs(eng::RefRemap& remap) {
     remap(i_tips);
@@ -61,7 +90,13 @@ void TipsControl::showTips(std::string_view key) {
         }
     }
     notice->setActive(true);
-    engine().destroy(notice, kTipsSeconds);
+    startRoutine(removeAfterTime(notice));
+}
+
+// A routine, not a delayed destroy: an object waiting for its destroy is no longer drawn.
+eng::Routine TipsControl::removeAfterTime(eng::Ref<eng::Object> notice) {
+    co_await eng::seconds(kTipsSeconds);
+    if (eng::Object* o = notice.get()) engine().destroy(o);
 }
 
 void TipsControl::showOffline(int _offLineMinutes, std::chrono::seconds _offLineTime) {

@@ -9,8 +9,11 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/ui/built_layout.h"
 
 namespace game {
 
@@ -19,6 +22,13 @@ public:
     static constexpr double kTipsSeconds = 1.1; // a notice's time on screen
 
     static inline TipsControl* instance = nullptr;
+
+    // The service with its widgets from ui/tips.json, on a canvas of its own in the scene
+    // being built. A layout at fault is reported and the service works without widgets.
+    static TipsControl& create(eng::Engine& engine);
+    // The service on the root of a built ui/tips.json, its fields and buttons bound.
+    // Throws eng::LayoutError naming a widget that is missing.
+    static TipsControl& attachTo(const eng::BuiltLayout& built);
 
     eng::Ref<eng::Object> i_tips;            // notice template; its first child holds the text
     eng::Ref<eng::Object> p_getRes;          // reward pop-up
@@ -50,6 +60,7 @@ public:
 
 private:
     void showTips(std::string_view key);
+    eng::Routine removeAfterTime(eng::Ref<eng::Object> notice);
 };
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/device/screen_sleep.h"
 #include "engine/render/camera.h"
+#include "engine/store/store_error.h"
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
 #include "game/level_ui/guide_manange.h"
@@ -120,7 +121,12 @@ void FrameworkInit::onDestroyed() {
 
 void FrameworkInit::storeLogOutTime() {
     eng::Engine& e = eng::Engine::current();
-    e.store().setString("logOutTime", e.clock().now().toTickText());
+    try {
+        e.store().setString("logOutTime", e.clock().now().toTickText());
+    } catch (const eng::StoreError& error) {
+        // Leaving must not fail: the next offline earnings then count from the last time kept.
+        e.log().error(std::string("the time of leaving could not be stored: ") + error.what());
+    }
 }
 
 void FrameworkInit::resetStatics() {

@@ -5,12 +5,23 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_binder.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/shell/load_scene.h"
 #include "game/shell/music_control.h"
 
 namespace game {
+
+LoadingHUDControl& LoadingHUDControl::attachTo(const eng::BuiltLayout& built) {
+    auto* loading = built.root->addComponent<LoadingHUDControl>();
+    const eng::LayoutBinder b(built);
+    b.bind("t_progress", loading->t_progress);
+    b.bind("i_progress", loading->i_progress);
+    b.bind("s_progress", loading->s_progress);
+    b.bind("t_loading", loading->t_loading);
+    return *loading;
+}
 
 void LoadingHUDControl::visitRefs(eng::RefRemap& remap) {
     remap(t_progress);

@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/ui/built_layout.h"
 
 namespace eng {
 class Image;
@@ -34,6 +35,10 @@ public:
     eng::Ref<eng::Image> i_progress;
     eng::Ref<eng::Slider> s_progress;
     eng::Ref<eng::Object> t_loading;
+
+    // The control on the root of a built ui/loading_hud.json, its widgets bound. Throws
+    // eng::LayoutError naming a widget that is missing.
+    static LoadingHUDControl& attachTo(const eng::BuiltLayout& built);
 
     void visitRefs(eng::RefRemap& remap) override;
     void onCreated() override;
