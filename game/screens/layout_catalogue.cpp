@@ -3,8 +3,6 @@
 #include <array>
 
 #include "game/level_ui/game_hud_control.h"
-#include "game/scenes/gallery_control.h"
-#include "game/scenes/gallery_window.h"
 #include "game/screens/lobby_stand_in.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/loading_hud_control.h"
