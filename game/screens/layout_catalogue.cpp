@@ -3,6 +3,8 @@
 #include <array>
 
 #include "game/level_ui/game_hud_control.h"
+#include "game/scenes/gallery_control.h"
+#include "game/scenes/gallery_window.h"
 #include "game/screens/lobby_stand_in.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/loading_hud_control.h"
@@ -15,6 +17,10 @@ void bindLevelHud(eng::Engine& engine, const eng::BuiltLayout& built) {
     engine.createObject("GameHUD")->addComponent<GameHUDControl>()->bind(eng::LayoutBinder(built));
 }
 
+void bindGallery(eng::Engine&, const eng::BuiltLayout& built) {
+    built.root->addComponent<GalleryControl>()->bind(eng::LayoutBinder(built));
+}
+
 // The shell's screens sit on their layout's root.
 template <class S>
 void attachTo(eng::Engine&, const eng::BuiltLayout& built) {
@@ -23,6 +29,8 @@ void attachTo(eng::Engine&, const eng::BuiltLayout& built) {
 
 constexpr std::array kCatalogue = {
     LayoutBinding{"level_hud", bindLevelHud},
+    LayoutBinding{"gallery", bindGallery},
+    LayoutBinding{"gallery_window", bindScreen<GalleryWindow>},
     LayoutBinding{"loading_hud", attachTo<LoadingHUDControl>},
     LayoutBinding{"lobby_stand_in", attachTo<LobbyStandIn>},
     LayoutBinding{"tips", attachTo<TipsControl>},

@@ -11,4 +11,6 @@ void PriceButton::setPrice(int gold) {
     if (eng::Text* text = t_price.get()) text->text = std::to_string(gold);
 }
 
+void PriceButton::visitRefs(eng::RefRemap& remap) { remap(t_price); }
+
 } // namespace game

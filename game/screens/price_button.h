@@ -20,7 +20,7 @@ public:
     int price() const { return price_; }
     void setPrice(int gold);
 
-    void visitRefs(eng::RefRemap& remap) override { remap(t_price); }
+    void visitRefs(eng::RefRemap& remap) override;
 
 private:
     int price_ = 0;

@@ -51,4 +51,6 @@ void ResourceCounter::refresh() {
         .unscaledTime();
 }
 
+void ResourceCounter::visitRefs(eng::RefRemap& remap) { remap(t_count); }
+
 } // namespace game

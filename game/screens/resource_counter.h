@@ -36,7 +36,7 @@ public:
     void onCreated() override;
     void onEnabled() override;
     void onDestroyed() override;
-    void visitRefs(eng::RefRemap& remap) override { remap(t_count); }
+    void visitRefs(eng::RefRemap& remap) override;
 
 private:
     void write(int value);

@@ -86,6 +86,39 @@ TEST_F(GalleryTest, ButtonsSoundSwitchSkinsAndTheCannonFiresSparks) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// The window of the widget kit opens on top and pops away; its buttons spend and add
+// gold, and the gallery's gold counter counts along.
+TEST_F(GalleryTest, TheKitWindowOpensAndItsButtonsMoveTheGoldTheCounterShows) {
+    Engine engine;
+    NullBackend backend{750, 1334};
+    Renderer renderer{engine, backend};
+    registerGalleryScene(engine.scenes());
+    engine.scenes().loadNow(kGalleryScene);
+    GameBean::playerGolds = 120;
+    runFrames(engine, 2);
+    Object* window = nullptr;
+    for (Object* root : engine.scenes().activeScene()->roots()) {
+        if (root->name == "Gallery Window") window = root->findChild("p_window");
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->activeInHierarchy());
+
+    tap(engine, centreOf(engine, "b_window"));
+    runFrames(engine, 20);
+    EXPECT_TRUE(window->activeInHierarchy());
+    tap(engine, centreOf(engine, "b_addGold"));
+    tap(engine, centreOf(engine, "b_buy"));
+    EXPECT_EQ(GameBean::playerGolds, 170);
+    runFrames(engine, 90);
+    EXPECT_EQ(engine.find("GoldCounter")->findChild("t_count")->getComponent<Text>()->text, "170");
+
+    Object* close = window->findChild("Card/b_close");
+    ASSERT_NE(close, nullptr);
+    tap(engine, close->getComponent<RectLayout>()->screenRect().centre());
+    runFrames(engine, 20);
+    EXPECT_FALSE(window->activeInHierarchy());
+}
+
 // Offscreen pixels: the buttons hold their colours and every language line has ink.
 TEST_F(GalleryTest, OffscreenFrameShowsButtonsAndEveryLanguage) {
     Engine engine;
