@@ -52,7 +52,7 @@ Vec2 pairOf(const json& v) { return {v[0].get<float>(), v[1].get<float>()}; }
 
 Anchors anchorsOf(const LayoutValues& w) {
     if (!w.has("anchor")) return kNamedAnchors[0].second;
-    const json& v = w.spec()["anchor"];
+    const json& v = w.members()["anchor"];
     if (v.is_string()) {
         for (const auto& [name, anchors] : kNamedAnchors) {
             if (v.get<std::string>() == name) return anchors;
@@ -74,7 +74,7 @@ void place(const LayoutValues& w, RectLayout& rect) {
     Vec2 pos = w.vec2("pos", {});
     Vec2 size = w.vec2("size", {stretchX ? 0.f : 100.f, stretchY ? 0.f : 100.f});
     if (w.has("inset")) {
-        const json& v = w.spec()["inset"];
+        const json& v = w.members()["inset"];
         std::array<float, 4> in{}; // left, bottom, right, top
         if (v.is_number()) {
             in.fill(v.get<float>());
@@ -102,7 +102,7 @@ void place(const LayoutValues& w, RectLayout& rect) {
 }
 
 void addCanvasGroup(const LayoutValues& w) {
-    const json& v = w.spec()["canvasGroup"];
+    const json& v = w.members()["canvasGroup"];
     if (!v.is_object() && !v.is_boolean()) w.fail("'canvasGroup' should be true or {alpha, interactable, ...}");
     if (v.is_boolean() && !v.get<bool>()) return;
     auto* group = w.object().addComponent<CanvasGroup>();
@@ -132,38 +132,38 @@ class LayoutBuilder::Run {
 public:
     explicit Run(LayoutBuildState& state) : s_(state) {}
 
-    void widget(json spec, const std::string& file, Object* parent, const std::string& parentPath) {
+    void widget(json def, const std::string& file, Object* parent, const std::string& parentPath) {
         const std::string under = parentPath.empty() ? file : whereOf(file, parentPath);
-        if (!spec.is_object()) throw LayoutError(under + ": a widget should be an object, not " + spec.dump());
+        if (!def.is_object()) throw LayoutError(under + ": a widget should be an object, not " + def.dump());
         const size_t chain = s_.including.size();
         std::vector<std::pair<json, std::string>> children;
-        addChildren(spec, file, children, under);
+        addChildren(def, file, children, under);
         std::string at = file;
-        while (spec.contains("include")) resolveInclude(spec, children, at, under);
-        applyStyle(spec, under);
+        while (def.contains("include")) resolveInclude(def, children, at, under);
+        applyStyle(def, under);
 
-        if (spec.contains("name") && (!spec["name"].is_string() || spec["name"].get<std::string>().empty() ||
-                                      spec["name"].get<std::string>().find('/') != std::string::npos)) {
-            throw LayoutError(under + ": a widget's 'name' should be a text without '/', not " + spec["name"].dump());
+        if (def.contains("name") && (!def["name"].is_string() || def["name"].get<std::string>().empty() ||
+                                      def["name"].get<std::string>().find('/') != std::string::npos)) {
+            throw LayoutError(under + ": a widget's 'name' should be a text without '/', not " + def["name"].dump());
         }
-        const std::string kindName = spec.value("kind", std::string("node"));
-        const std::string name = spec.value("name", kindName);
+        const std::string kindName = def.value("kind", std::string("node"));
+        const std::string name = def.value("name", kindName);
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
 
         int copies = 1;
         Vec2 step;
-        if (spec.contains("repeat")) {
-            if (!spec["repeat"].is_number_integer() || spec["repeat"].get<int>() < 1) {
+        if (def.contains("repeat")) {
+            if (!def["repeat"].is_number_integer() || def["repeat"].get<int>() < 1) {
                 throw LayoutError(whereOf(file, path) + ": 'repeat' should be a whole number of copies, 1 or more");
             }
-            copies = spec["repeat"].get<int>();
-            if (spec.contains("step") && !isPair(spec["step"])) {
+            copies = def["repeat"].get<int>();
+            if (def.contains("step") && !isPair(def["step"])) {
                 throw LayoutError(whereOf(file, path) + ": 'step' should be [dx, dy]");
             }
-            if (spec.contains("step")) step = pairOf(spec["step"]);
+            if (def.contains("step")) step = pairOf(def["step"]);
         }
         for (int i = 0; i < copies; ++i) {
-            json copy = spec;
+            json copy = def;
             if (i > 0) {
                 const Vec2 pos = copy.contains("pos") && isPair(copy["pos"]) ? pairOf(copy["pos"]) : Vec2{};
                 copy["pos"] = {pos.x + step.x * float(i), pos.y + step.y * float(i)};
@@ -174,19 +174,19 @@ public:
     }
 
 private:
-    static void addChildren(const json& spec, const std::string& file, std::vector<std::pair<json, std::string>>& out,
+    static void addChildren(const json& def, const std::string& file, std::vector<std::pair<json, std::string>>& out,
                             const std::string& under) {
-        if (!spec.contains("children")) return;
-        if (!spec["children"].is_array()) throw LayoutError(under + ": 'children' should be a list of widgets");
-        for (const json& child : spec["children"]) out.emplace_back(child, file);
+        if (!def.contains("children")) return;
+        if (!def["children"].is_array()) throw LayoutError(under + ": 'children' should be a list of widgets");
+        for (const json& child : def["children"]) out.emplace_back(child, file);
     }
 
     // The included file's root with the including widget's members over it; the file's
     // children come first.
-    void resolveInclude(json& spec, std::vector<std::pair<json, std::string>>& children, std::string& at,
+    void resolveInclude(json& def, std::vector<std::pair<json, std::string>>& children, std::string& at,
                         const std::string& under) {
-        if (!spec["include"].is_string()) throw LayoutError(under + ": 'include' should be a layout name");
-        const std::string name = spec["include"].get<std::string>();
+        if (!def["include"].is_string()) throw LayoutError(under + ": 'include' should be a layout name");
+        const std::string name = def["include"].get<std::string>();
         if (std::find(s_.including.begin(), s_.including.end(), name) != s_.including.end()) {
             throw LayoutError(under + ": including '" + name + "' again inside itself");
         }
@@ -204,12 +204,12 @@ private:
         children = std::move(merged);
         json result = included.root;
         result.erase("children");
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : def.items()) {
             if (key == "include" || key == "children" || key == "set") continue;
             overlay(result, key, value);
         }
-        if (spec.contains("set")) setInside(spec["set"], children, included.path, under);
-        spec = std::move(result);
+        if (def.contains("set")) setInside(def["set"], children, included.path, under);
+        def = std::move(result);
         at = included.path;
     }
 
@@ -245,21 +245,21 @@ private:
         return nullptr;
     }
 
-    void applyStyle(json& spec, const std::string& under) const {
-        if (!spec.contains("style")) return;
-        if (!spec["style"].is_string()) throw LayoutError(under + ": 'style' should be the name of a style");
-        const auto found = s_.builder.styles_.find(spec["style"].get<std::string>());
+    void applyStyle(json& def, const std::string& under) const {
+        if (!def.contains("style")) return;
+        if (!def["style"].is_string()) throw LayoutError(under + ": 'style' should be the name of a style");
+        const auto found = s_.builder.styles_.find(def["style"].get<std::string>());
         if (found == s_.builder.styles_.end()) {
-            throw LayoutError(under + ": the theme has no style '" + spec["style"].get<std::string>() + "'");
+            throw LayoutError(under + ": the theme has no style '" + def["style"].get<std::string>() + "'");
         }
         json styled = found->second;
-        for (const auto& [key, value] : spec.items()) styled[key] = value;
-        spec = std::move(styled);
+        for (const auto& [key, value] : def.items()) styled[key] = value;
+        def = std::move(styled);
     }
 
-    void checkMembers(const json& spec, const Kind& kind, const std::string& kindName,
+    void checkMembers(const json& def, const Kind& kind, const std::string& kindName,
                       const std::string& where) const {
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : def.items()) {
             const bool known = std::find(kCommonMembers.begin(), kCommonMembers.end(), key) != kCommonMembers.end() ||
                                std::find(kind.members.begin(), kind.members.end(), key) != kind.members.end() ||
                                (kind.labelled && key == "label") || s_.builder.members_.count(key) != 0;
@@ -267,12 +267,12 @@ private:
         }
     }
 
-    void make(json spec, const std::vector<std::pair<json, std::string>>& children, const std::string& file,
+    void make(json def, const std::vector<std::pair<json, std::string>>& children, const std::string& file,
               Object* parent, const std::string& path, const std::string& name, const std::string& kindName) {
         const std::string where = whereOf(file, path);
         const Kind* kind = s_.builder.kind(kindName);
         if (!kind) throw LayoutError(where + ": there is no widget kind '" + kindName + "'");
-        checkMembers(spec, *kind, kindName, where);
+        checkMembers(def, *kind, kindName, where);
 
         Object* object = nullptr;
         if (kindName == "canvas") {
@@ -286,7 +286,7 @@ private:
         if (!s_.built.root) s_.built.root = object;
         s_.built.widgets.push_back({name, path, file, object});
 
-        LayoutValues w(s_, std::move(spec), *object, file, path);
+        LayoutValues w(s_, std::move(def), *object, file, path);
         try {
             if (kindName != "canvas") place(w, *RectLayout::of(*object));
             if (w.has("tag")) object->tag = w.string("tag");
@@ -298,7 +298,7 @@ private:
             w.fail(e.what());
         }
         if (kind->labelled && w.has("label")) label(w, file, *object, path);
-        for (const auto& [key, value] : w.spec().items()) {
+        for (const auto& [key, value] : w.members().items()) {
             const auto extra = s_.builder.members_.find(key);
             if (extra == s_.builder.members_.end()) continue;
             const MemberApply& apply = extra->second;
@@ -311,7 +311,7 @@ private:
 
     // A button's label: a text widget stretched over it.
     void label(const LayoutValues& w, const std::string& file, Object& button, const std::string& path) {
-        const json& v = w.spec()["label"];
+        const json& v = w.members()["label"];
         json text = v.is_string() ? json{{"text", v}} : v;
         if (!text.is_object()) w.fail("'label' should be a text or a text widget, not " + v.dump());
         if (!text.contains("name")) text["name"] = "Label";

@@ -56,7 +56,7 @@ Image& image(LayoutValues& w) {
     img->raycastTarget = w.flag("raycast", true);
     img->preserveAspect = w.flag("preserveAspect", false);
     if (w.has("border")) {
-        const json& b = w.spec()["border"];
+        const json& b = w.members()["border"];
         img->mode = ImageMode::Sliced;
         if (b.is_number()) {
             const float e = b.get<float>();
@@ -104,7 +104,7 @@ Panel& panel(LayoutValues& w) {
     p->rimColor = w.color("rim", look.rim);
     p->rimWidth = w.number("rimWidth", look.rimWidth);
     p->radius = w.number("radius", look.radius);
-    if (w.has("shadow") && w.spec()["shadow"].is_boolean()) {
+    if (w.has("shadow") && w.members()["shadow"].is_boolean()) {
         if (w.flag("shadow", true)) w.fail("'shadow' is a colour, or false for none");
         p->shadowColor = kClear;
     } else {
@@ -132,7 +132,7 @@ void text(LayoutValues& w) {
     t->outlineColor = w.color("outlineColor", kBlack);
     t->wrap = w.flag("wrap", true);
     t->lineSpacing = w.number("lineSpacing", 1.f);
-    if (w.has("bestFit") && w.spec()["bestFit"].is_number()) {
+    if (w.has("bestFit") && w.members()["bestFit"].is_number()) {
         t->bestFit = true;
         t->minFontSize = w.number("bestFit", t->minFontSize);
     } else {
@@ -226,7 +226,7 @@ void particles(LayoutValues& w) {
     if (w.flag("fade", false)) s.colorOverLife = {{0.f, kWhite}, {1.f, kClear}};
     if (w.has("sizeOverLife")) {
         s.sizeOverLife.clear();
-        for (const json& key : w.spec()["sizeOverLife"]) {
+        for (const json& key : w.members()["sizeOverLife"]) {
             if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number()) {
                 w.fail("'sizeOverLife' should be [[t, size], ...]");
             }
@@ -235,7 +235,7 @@ void particles(LayoutValues& w) {
     }
     if (w.has("colorOverLife")) {
         s.colorOverLife.clear();
-        for (const json& key : w.spec()["colorOverLife"]) {
+        for (const json& key : w.members()["colorOverLife"]) {
             if (!key.is_array() || key.size() != 2 || !key[0].is_number()) w.fail("'colorOverLife' should be [[t, colour], ...]");
             s.colorOverLife.push_back({key[0].get<float>(), w.colorOf(key[1], "colorOverLife")});
         }

@@ -8,15 +8,15 @@
 
 namespace eng {
 
-LayoutValues::LayoutValues(LayoutBuildState& state, nlohmann::json spec, Object& object, std::string file,
+LayoutValues::LayoutValues(LayoutBuildState& state, nlohmann::json def, Object& object, std::string file,
                            std::string path)
-    : state_(&state), spec_(std::move(spec)), object_(&object), file_(std::move(file)), path_(std::move(path)) {}
+    : state_(&state), members_(std::move(def)), object_(&object), file_(std::move(file)), path_(std::move(path)) {}
 
 std::string LayoutValues::where() const { return file_ + ": widget '" + path_ + "'"; }
 
 void LayoutValues::fail(const std::string& message) const { throw LayoutError(where() + ": " + message); }
 
-const nlohmann::json& LayoutValues::member(std::string_view key) const { return spec_.find(key).value(); }
+const nlohmann::json& LayoutValues::member(std::string_view key) const { return members_.find(key).value(); }
 
 void LayoutValues::badValue(std::string_view key, const std::string& expected) const {
     fail("'" + std::string(key) + "' should be " + expected + ", not " + member(key).dump());

@@ -31,17 +31,17 @@ struct LayoutBuildState;
 
 class LayoutValues {
 public:
-    LayoutValues(LayoutBuildState& state, nlohmann::json spec, Object& object, std::string file, std::string path);
+    LayoutValues(LayoutBuildState& state, nlohmann::json def, Object& object, std::string file, std::string path);
 
     Object& object() const { return *object_; }
-    const nlohmann::json& spec() const { return spec_; }
+    const nlohmann::json& members() const { return members_; }
     const std::string& path() const { return path_; }
     const std::string& file() const { return file_; }
     // "ui/x.json: widget 'Panel/b_close'", the start of every message about it.
     std::string where() const;
     [[noreturn]] void fail(const std::string& message) const;
 
-    bool has(std::string_view key) const { return spec_.contains(key); }
+    bool has(std::string_view key) const { return members_.contains(key); }
     float number(std::string_view key, float fallback) const;
     int integer(std::string_view key, int fallback) const;
     bool flag(std::string_view key, bool fallback) const;
@@ -87,7 +87,7 @@ private:
     [[noreturn]] void badValue(std::string_view key, const std::string& expected) const;
 
     LayoutBuildState* state_;
-    nlohmann::json spec_;
+    nlohmann::json members_;
     Object* object_;
     std::string file_;
     std::string path_;
