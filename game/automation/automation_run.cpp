@@ -48,7 +48,8 @@ nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions opti
         engine.runFrame(eng::HeadlessRunner::kFrameSeconds);
         if (engine.quitRequested()) break; // the quit dialog's yes
         shots.observe(levelTurret(engine));
-        if (levelOutcome(engine) != LevelOutcome::Playing) break;
+        // A script may go on past the end of the level (its result panel, the next scene).
+        if (levelOutcome(engine) != LevelOutcome::Playing && (!player || player->finished())) break;
         if (player && player->finished() && !bot) break;
     }
     RunFacts facts;

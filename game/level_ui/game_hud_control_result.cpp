@@ -124,7 +124,7 @@ void GameHUDControl::showWin() {
     const int storedStars = bean ? bean->levelStar : 0;
     if (storedStars == 0) GameBean::rate_playLevelCount -= 1;
 
-    show(b_doubleAds, false); // no rewarded video without the native services
+    show(b_doubleAds, VornPlatform::HasVideo(ADPlatform::PAGE_FREE));
     show(view_win_infor, false);
     show(p_win, true);
     startRoutine(showLater(view_win_infor));
@@ -223,6 +223,8 @@ void GameHUDControl::click_doubleRewarde() {
 void GameHUDControl::getDoubleRewarde() {
     show(b_doubleAds, false);
     setText(t_goldNum, "x" + std::to_string(2 * levelData.reward));
+    VornPlatform::FirebaseTrackEvent(ADPlatform::FireBase_FinishDoubleAD);
+    VornPlatform::FirebaseTrackResEvent(ADPlatform::FireBase_GetGoldWindouble, std::to_string(2 * levelData.reward));
     GameBean::addPlayerGolds(levelData.reward, true);
     if (gameMode == 3) {
         GameBean::playerProp[size_t(_getProp1Index)] += 1;
