@@ -6,6 +6,8 @@
 
 namespace eng {
 
+bool Object::isDestroying() const { return destroyQueued_ && destroyAt_ <= engine_->time().time; }
+
 Object::Object(Engine& engine, std::string objectName) : name(std::move(objectName)), engine_(&engine) {
     life_ = LifeTable::acquire();
 }

@@ -31,7 +31,9 @@ public:
     LifeId lifeId() const { return life_; }
     Engine& engine() const { return *engine_; }
     Scene* scene() const { return scene_; }
-    bool isDestroying() const { return destroyQueued_; }
+    // Being destroyed at the end of this frame. An object destroyed after a delay lives,
+    // draws and runs its routines as usual until the delay is up.
+    bool isDestroying() const;
 
     // --- activity ---
     bool activeSelf() const { return activeSelf_; }

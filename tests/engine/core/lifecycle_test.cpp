@@ -155,8 +155,14 @@ TEST(LifecycleTest, DelayedDestructionUsesScaledTime) {
     engine.destroy(o, 0.5);
     runFrames(engine, 29);
     EXPECT_TRUE(ref);
+    // Until then it is a live object: a notice on screen still draws and runs its routines.
+    EXPECT_FALSE(o->isDestroying());
     runFrames(engine, 2);
     EXPECT_FALSE(ref);
+
+    Object* now = engine.createObject("burst");
+    engine.destroy(now);
+    EXPECT_TRUE(now->isDestroying()) << "a plain destroy takes effect at this frame's end";
 }
 
 TEST(LifecycleTest, DestroyingAComponentLeavesTheObject) {
