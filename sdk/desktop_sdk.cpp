@@ -235,6 +235,7 @@ void DesktopSdk::cancel() {
 // ---- frames ----
 
 void DesktopSdk::frameBegin(double unscaledDeltaSeconds) {
+    if (showing_ && options_.overlays) takeBackKey();
     if (showing_) advance(unscaledDeltaSeconds);
     if (answers_.empty()) return;
     // Sent in the order queued; sending may queue nothing, but keep the walk apart anyway.
@@ -245,6 +246,20 @@ void DesktopSdk::frameBegin(double unscaledDeltaSeconds) {
     std::erase_if(answers_, [](const Answer& a) { return a.framesLeft <= 0; });
     for (const Answer& answer : due_) send(answer.object, answer.method, answer.text, answer.order);
     due_.clear();
+}
+
+// On a phone the back key goes to the ad or the store's sheet while it is up, never to
+// the game below: it closes the ad early (nothing earned) or cancels the purchase.
+void DesktopSdk::takeBackKey() {
+    eng::Input& input = engine_.input();
+    bool back = false;
+    for (eng::Key key : {eng::Key::Escape, eng::Key::Backspace}) {
+        back = back || input.keyDown(key);
+        input.takeKey(key);
+    }
+    if (back && showing_->decision == Decision::None) {
+        showing_->decision = showing_->kind == Shown::Store ? Decision::Cancel : Decision::Close;
+    }
 }
 
 void DesktopSdk::advance(double dt) {

@@ -121,6 +121,7 @@ private:
     void notice(const std::string& text);
 
     void advance(double dt);
+    void takeBackKey();
     // Ends what is shown: Close before its end, None when it ran to its end, or the
     // store sheet's Buy or Cancel.
     void finish(Decision decision);

@@ -30,6 +30,8 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const std::vector<Touch>& touches() const { return touches_; }
     bool keyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
+    // Something above the game (a system overlay) took the key press of this frame.
+    void takeKey(Key key) { keysDown_[static_cast<int>(key)] = false; }
     bool multiTouchEnabled = false;
 
     // --- written by backends ---

@@ -85,6 +85,33 @@ TEST_F(OverlayTest, TheCloseButtonEndsAVideoEarlyWithoutReward) {
     EXPECT_EQ(gameClicks, 0);
 }
 
+// What the game's per-frame code sees of the back key.
+struct BackKeyProbe : eng::Component {
+    int presses = 0;
+    void update() override {
+        if (engine().input().keyDown(eng::Key::Escape) || engine().input().keyDown(eng::Key::Backspace)) ++presses;
+    }
+};
+
+TEST_F(OverlayTest, TheBackKeyClosesTheAdOrCancelsThePurchaseAndNeverReachesTheGame) {
+    auto* probe = engine.createObject("Back Key Probe")->addComponent<BackKeyProbe>();
+    call("ShowVideo", {std::string("free"), true});
+    engine.input().queueKey(eng::Key::Escape);
+    frames(400);
+    EXPECT_TRUE(vorn->got.empty()) << "a video closed by the back key earns nothing";
+    EXPECT_EQ(sdk->shown(), DesktopSdk::Shown::Nothing);
+
+    call("PurchaseItem", {std::string("iap_golds_0")});
+    engine.input().queueKey(eng::Key::Backspace);
+    frames(2);
+    EXPECT_EQ(vorn->got, (std::vector<Message>{{"onPurchaseItemComplete", std::string("1,iap_golds_0")}}));
+    EXPECT_EQ(probe->presses, 0);
+
+    engine.input().queueKey(eng::Key::Escape); // nothing shown: the game has its back key
+    frames(1);
+    EXPECT_EQ(probe->presses, 1);
+}
+
 TEST_F(OverlayTest, AbandonVideoClosesTheVideoHalfWayWithoutReward) {
     DesktopSdkOptions o = options(SdkFaults::parse("abandon-video"));
     o.overlays = true;
