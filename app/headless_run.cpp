@@ -17,11 +17,7 @@ int runHeadless(eng::Engine& engine, const AppOptions& options) {
     // The script's `sdk` steps answer through the desktop SDK, and the report lists its journal.
     if (auto* desktop = dynamic_cast<sdk::DesktopSdk*>(eng::NativeBridge::of(engine).backend())) {
         run.injectNative = [desktop](const std::string& message, const std::optional<std::string>& text) {
-            try {
-                desktop->inject(message, text);
-            } catch (const eng::NativeCallError& e) {
-                throw eng::InputScriptError(e.what());
-            }
+            desktop->inject(message, text); // a refusal stops the script at its line
         };
         run.sdkJournal = [desktop] { return desktop->journalLines(); };
     }

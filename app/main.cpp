@@ -30,7 +30,10 @@
 #include "engine/store/data_folder.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_error.h"
+#include "game/automation/automation_run.h"
 #include "game/automation/autoplay_bot.h"
+#include "engine/core/headless_runner.h"
+#include "engine/core/input_script.h"
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/lobby_scene.h"
 #include "game/scenes/start_scene.h"
@@ -136,7 +139,8 @@ int main(int argc, char** argv) {
     // ----
     // ---- the desktop SDK stands in for the phone's, before any scene (the game asks it
     // for pending purchases as it starts); windows and screenshots show its overlays ----
-    app::installDesktopSdk(engine, *sdkFaults, sdkLine, dataDir, !options.headless || !options.screenshot.empty());
+    sdk::DesktopSdk& desktopSdk =
+        app::installDesktopSdk(engine, *sdkFaults, sdkLine, dataDir, !options.headless || !options.screenshot.empty());
     sdk::registerSdkDemoScene(engine.scenes());
     // ----
     std::unique_ptr<eng::SqliteStore> save = openSave(dataDir / "save.db", options.resetSave, engine.log());
@@ -179,13 +183,28 @@ int main(int argc, char** argv) {
         shot.file = options.screenshot;
         shot.frame = options.frames > 0 ? options.frames : 1;
         shot.seed = options.seed;
-        // With the bot the picture shows a level in play.
+        // With the bot the picture shows a level in play; with a script, the screen it leads to.
         std::optional<game::AutoplayBot> bot;
-        if (options.autoplay) {
-            bot.emplace(engine);
-            shot.beforeFrame = [&bot] { bot->beforeFrame(); };
+        if (options.autoplay) bot.emplace(engine);
+        std::optional<eng::InputScriptPlayer> script;
+        try {
+            if (!options.script.empty()) {
+                script.emplace(game::scriptPlayer(engine, eng::InputScript::load(options.script),
+                                                  [&desktopSdk](const std::string& message,
+                                                                const std::optional<std::string>& text) {
+                                                      desktopSdk.inject(message, text);
+                                                  }));
+            }
+        } catch (const eng::InputScriptError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
         }
-        return app::runScreenshot(engine, shot);
+        shot.beforeFrame = [&engine, &bot, &script] {
+            const eng::Time& time = engine.time();
+            if (script) script->queueDue(engine.input(), time.frameCount + 1, time.unscaledTime + eng::HeadlessRunner::kFrameSeconds);
+            if (bot) bot->beforeFrame();
+        };
+        return app::runScreenshot(engine, shot); // a script that stops is reported there
     }
     if (!options.headless) {
         // The window plays through the sound card; a machine without one still plays, silently.

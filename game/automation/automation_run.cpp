@@ -20,21 +20,25 @@ int AutomationOptions::frameLimit() const {
     return int(std::ceil(seconds / eng::HeadlessRunner::kFrameSeconds - 1e-9));
 }
 
+eng::InputScriptPlayer scriptPlayer(eng::Engine& engine, eng::InputScript script,
+                                    std::function<void(const std::string&, const std::optional<std::string>&)> injectNative) {
+    eng::InputScriptPlayer player(std::move(script), [&engine](eng::Vec2 world) {
+        const eng::Camera* camera = eng::Camera::main(engine);
+        if (!camera) throw eng::InputScriptError("the script names a world point, but the scene has no camera");
+        return camera->worldToScreen(world);
+    });
+    player.setLocateElement([&engine](std::string_view name) -> std::optional<eng::Vec2> {
+        if (auto found = eng::findReachable(engine, name)) return found->centre;
+        return std::nullopt;
+    });
+    if (injectNative) player.setInjectNative(std::move(injectNative));
+    return player;
+}
+
 nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions options) {
     const int limit = options.frameLimit();
     std::optional<eng::InputScriptPlayer> player;
-    if (options.script) {
-        player.emplace(std::move(*options.script), [&engine](eng::Vec2 world) {
-            const eng::Camera* camera = eng::Camera::main(engine);
-            if (!camera) throw eng::InputScriptError("the script names a world point, but the scene has no camera");
-            return camera->worldToScreen(world);
-        });
-        player->setLocateElement([&engine](std::string_view name) -> std::optional<eng::Vec2> {
-            if (auto found = eng::findReachable(engine, name)) return found->centre;
-            return std::nullopt;
-        });
-        if (options.injectNative) player->setInjectNative(options.injectNative);
-    }
+    if (options.script) player.emplace(scriptPlayer(engine, std::move(*options.script), options.injectNative));
     std::optional<AutoplayBot> bot;
     if (options.autoplay) bot.emplace(engine);
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
+#include "engine/core/input_script_player.h"
 
 namespace game {
 
@@ -34,6 +35,12 @@ struct AutomationOptions {
 
     int frameLimit() const;
 };
+
+// Plays `script` into the engine's input as a player would: world points through the
+// main camera, clicks at the centre of the named element a touch can reach, `sdk` steps
+// through `injectNative` (may be empty).
+eng::InputScriptPlayer scriptPlayer(eng::Engine& engine, eng::InputScript script,
+                                    std::function<void(const std::string&, const std::optional<std::string>&)> injectNative);
 
 // Throws eng::InputScriptError when the script places a world point and the scene has
 // no camera to place it with, clicks an element no touch can reach, or answers as the
