@@ -84,6 +84,8 @@ void LobbyStandIn::refresh() {
         for (size_t k = 0; k < level.i_star.size(); ++k) {
             if (eng::Object* star = level.i_star[k].get()) star->setActive(static_cast<int>(k) < stars);
         }
+        // A locked level takes no touch, so the report's buttons are the levels one can play.
+        if (auto* press = level.b_level->getComponent<eng::Button>()) press->interactable = !isLock[i];
         if (auto* look = level.b_level->getComponent<eng::Graphic>()) {
             if (isLock[i] && FrameworkInit::instance) FrameworkInit::instance->mat_grey.applyTo(*look);
             else UiMaterial{}.applyTo(*look);
