@@ -132,16 +132,16 @@ void FrameworkInit::storeLogOutTime() {
 void FrameworkInit::resetStatics() {
     instance = nullptr;
     closeList.clear();
-    startScene = "Level";
-    isGoogleVersion = false;
-    isDebug = true;
-    isUseSdk = true;
-    isPaySuccess = false;
-    isShowGuide = false;
-    isOpenAllLevel = false;
-    isShowRate = false;
-    isVideoShowMode = false;
-    timeScale = 1;
+    startScene = kDesktopBuild.startScene;
+    isGoogleVersion = kDesktopBuild.isGoogleVersion;
+    isDebug = kDesktopBuild.isDebug;
+    isUseSdk = kDesktopBuild.isUseSdk;
+    isPaySuccess = kDesktopBuild.isPaySuccess;
+    isShowGuide = kDesktopBuild.isShowGuide;
+    isOpenAllLevel = kDesktopBuild.isOpenAllLevel;
+    isShowRate = kDesktopBuild.isShowRate;
+    isVideoShowMode = kDesktopBuild.isVideoShowMode;
+    timeScale = kDesktopBuild.timeScale;
     firstScene.clear();
     startError.clear();
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -31,6 +32,27 @@ struct CloseFunc {
     }
 };
 
+// The values of the build switches in one build.
+struct BuildSwitchValues {
+    std::string_view startScene;
+    bool isGoogleVersion, isDebug, isUseSdk, isPaySuccess, isShowGuide, isOpenAllLevel, isShowRate, isVideoShowMode;
+    int timeScale;
+};
+
+// The desktop build: the one place its switch values are written.
+inline constexpr BuildSwitchValues kDesktopBuild{
+    .startScene = "Level",
+    .isGoogleVersion = false,
+    .isDebug = true,
+    .isUseSdk = true,
+    .isPaySuccess = false,
+    .isShowGuide = false,
+    .isOpenAllLevel = false,
+    .isShowRate = false,
+    .isVideoShowMode = false,
+    .timeScale = 1,
+};
+
 class FrameworkInit : public eng::Component {
 public:
     // Its first frame chooses the scene before anything else starts.
@@ -39,18 +61,18 @@ public:
     static inline FrameworkInit* instance = nullptr;
     static inline std::vector<CloseFunc> closeList; // the back-key stack, top last
 
-    // ---- build switches (the desktop build's values; --switch NAME=VALUE overrides) ----
-    static inline std::string startScene = "Level";  // loaded once the tutorial is done
-    static inline bool isGoogleVersion = false; // Google Play build: bridge shapes, product ids
-    static inline bool isDebug = true;          // log output, timeScale, the instant-win button
-    static inline bool isUseSdk = true;         // the native services are used
-    static inline bool isPaySuccess = false;    // test: purchases fulfilled without the store
-    static inline bool isShowGuide = false;     // the tutorial is enabled
-    static inline bool isOpenAllLevel = false;  // test: every level counts as won with one star
-    static inline bool isShowRate = false;      // the rating prompt may be shown
+    // ---- build switches: the desktop build's values (kDesktopBuild); --switch NAME=VALUE overrides ----
+    static inline std::string startScene{kDesktopBuild.startScene}; // loaded once the tutorial is done
+    static inline bool isGoogleVersion = kDesktopBuild.isGoogleVersion; // Google Play build: bridge shapes, product ids
+    static inline bool isDebug = kDesktopBuild.isDebug;       // log output, timeScale, the instant-win button
+    static inline bool isUseSdk = kDesktopBuild.isUseSdk;     // the native services are used
+    static inline bool isPaySuccess = kDesktopBuild.isPaySuccess; // test: purchases fulfilled without the store
+    static inline bool isShowGuide = kDesktopBuild.isShowGuide;   // the tutorial is enabled
+    static inline bool isOpenAllLevel = kDesktopBuild.isOpenAllLevel; // test: every level counts as won with one star
+    static inline bool isShowRate = kDesktopBuild.isShowRate;     // the rating prompt may be shown
     // Fixed colour sequences and ball counts for recording footage.
-    static inline bool isVideoShowMode = false;
-    static inline int timeScale = 1;            // global time scale at start, when isDebug
+    static inline bool isVideoShowMode = kDesktopBuild.isVideoShowMode;
+    static inline int timeScale = kDesktopBuild.timeScale;    // global time scale at start, when isDebug
 
     // A scene the command line opened in place of the tutorial-or-start-scene decision.
     static inline std::string firstScene;
