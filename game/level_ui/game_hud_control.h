@@ -133,6 +133,7 @@ private:
     eng::Routine showReviveCloseButtonLater();
     void loadLevel();
     eng::Routine showLater(eng::Ref<eng::Object> details);
+    void trackLevelProgress();
     // Of the turret's skins under "Player_base", only the equipped one stays active.
     void showEquippedTurretSkin();
     // The star marks' holders along the bar, at the scores that light them.

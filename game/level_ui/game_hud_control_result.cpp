@@ -118,11 +118,14 @@ void GameHUDControl::showWin() {
     if (boss) currLevelStar = 3;
     show(i_prop1, boss);
     show(i_prop2, boss);
+    if (GameBean::getInsterstitialCdReady()) VornPlatform::ShowInterstitial("GameWin", false);
     SoundCenter::play(engine(), "SC 4", &SoundCenter::Win);
 
     LevelBean* bean = levelBean();
     const int storedStars = bean ? bean->levelStar : 0;
     if (storedStars == 0) GameBean::rate_playLevelCount -= 1;
+    const std::string levelNumber = std::to_string(_currentLevelID + 1);
+    VornPlatform::FirebaseTrackLevelEvent(ADPlatform::FireBase_PassGamelevel_N, levelNumber);
 
     show(b_doubleAds, VornPlatform::HasVideo(ADPlatform::PAGE_FREE));
     show(view_win_infor, false);
@@ -137,6 +140,12 @@ void GameHUDControl::showWin() {
     }
 
     for (size_t i = 0; i < winStars.size(); ++i) show(winStars[i], static_cast<int>(i) < currLevelStar);
+    constexpr std::string_view kStarEvents[] = {ADPlatform::FireBase_GetOnestarlevel_N,
+                                                ADPlatform::FireBase_GetTwostarlevel_N,
+                                                ADPlatform::FireBase_GetThreestarlevel_N};
+    if (currLevelStar >= 1 && currLevelStar <= 3) {
+        VornPlatform::FirebaseTrackLevelEvent(kStarEvents[currLevelStar - 1], levelNumber);
+    }
 
     GameBean::currentLevelID += 1;
     if (GameBean::currentLevelID >= static_cast<int>(GameData::instance().levelData.size())) show(b_next, false);
@@ -146,6 +155,7 @@ void GameHUDControl::showWin() {
         SoundCenter::play(engine(), "SC 8", &SoundCenter::Get_key);
     }
     if (bean) bean->levelStar = std::max(bean->levelStar, currLevelStar);
+    trackLevelProgress();
     prop_select = {};
     GameBean::saveGameData();
 }
@@ -178,8 +188,30 @@ void GameHUDControl::showWinEndless() {
     GameBean::savePlayerData();
 }
 
+// Milestones of the chapter: the third, ninth and forty-first level won in a row from the first.
+void GameHUDControl::trackLevelProgress() {
+    switch (GameBean::getLevelProgrees()) {
+    case 3:
+        VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_Level3_Event, ADPlatform::FireBase_Level3_Event);
+        VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_Level3_User, ADPlatform::FireBase_Level3_User);
+        break;
+    case 9:
+        VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_Level9_Event, ADPlatform::FireBase_Level9_Event);
+        VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_Level9_User, ADPlatform::FireBase_Level9_User);
+        break;
+    case 41:
+        VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_Level41_Event, ADPlatform::FireBase_Level41_Event);
+        VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_Level41_User, ADPlatform::FireBase_Level41_User);
+        break;
+    default:
+        break;
+    }
+}
+
 void GameHUDControl::showLose() {
     if (MusicControl* music = MusicControl::instance) music->stopMusic();
+    if (GameBean::getInsterstitialCdReady()) VornPlatform::ShowInterstitial("GameLose", false);
+    VornPlatform::FirebaseTrackLevelEvent(ADPlatform::FireBase_FailsGamelevel_N, std::to_string(_currentLevelID + 1));
     show(view_lose_infor, false);
     show(p_lose, true);
     startRoutine(showLater(view_lose_infor));
@@ -210,6 +242,7 @@ void GameHUDControl::loadLevel() {
     const int count = static_cast<int>(GameData::instance().levelData.size());
     const int number = std::clamp(GameBean::currentLevelID + 1, 1, std::max(count, 1));
     GameBean::selectGameMode = 0;
+    VornPlatform::FirebaseTrackLevelEvent(ADPlatform::FireBase_EnterGamelevel_N, std::to_string(number));
     LoadScene::loadSceneLoadingHUD("Level " + std::to_string(number));
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/button.h"
+#include "game/platform/ad_platform.h"
+#include "game/platform/vorn_platform.h"
 #include "engine/ui/layout_binder.h"
 #include "engine/ui/layout_error.h"
 #include "engine/ui/text.h"
@@ -98,6 +100,7 @@ void LobbyStandIn::click_level(int index) {
     if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
     GameBean::selectGameMode = 0;
     GameBean::currentLevelID = index;
+    VornPlatform::FirebaseTrackLevelEvent(ADPlatform::FireBase_EnterGamelevel_N, std::to_string(index + 1));
     LoadScene::loadSceneLoadingHUD("Level " + std::to_string(index + 1));
 }
 

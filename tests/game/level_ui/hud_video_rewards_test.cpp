@@ -1,9 +1,13 @@
-// The HUD's video rewards, the revive and the win's double reward, through an SDK that
-// answers each video with no, one or two "watched" messages: each reward is paid once
-// at most, only after a watched video, with the buttons' analytics.
+// The HUD's talk with the native SDK: its video rewards, the revive and the win's double
+// reward, through an SDK that answers each video with no, one or two "watched" messages
+// (each reward is paid once at most, only after a watched video, with the buttons'
+// analytics), and the events a level's end sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <string_view>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -107,6 +111,57 @@ TEST_F(HudVideoRewardTest, WithoutAVideoNeitherRewardIsPaidAndTheNoAdsNoticeShow
     EXPECT_EQ(GameBean::playerGolds, golds);
     EXPECT_EQ(calls(), (std::vector<SdkCall>{kVideoOffered, kVideoOffered}));
     EXPECT_EQ(notices.shown().size(), 2u);
+}
+
+// What a level's end tells the analytics: the level number and its stars on a win, the
+// chapter milestones whenever the progress stands at one after a win, the loss.
+TEST_F(HudVideoRewardTest, LevelEndsSendTheirLevelAndMilestoneEvents) {
+    struct Case {
+        const char* what;
+        int starredBefore; // leading levels won before this one
+        int levelIndex;    // the level played, 0-based
+        int stars;
+        std::vector<SdkCall> sent; // level and milestone events, in order
+    };
+    const auto level = [](std::string_view key, const char* number) {
+        return vornCall("FirebaseTrackLevelEvent", {std::string(key), std::string(number)});
+    };
+    const auto pair = [](std::string_view token, std::string_view key) {
+        return vornCall("AdjustTrackEvent", {std::string(token), std::string(key)});
+    };
+    const SdkCall level9Pair[] = {pair(ADPlatform::Adjust_Level9_Event, "Level9_Event"),
+                                  pair(ADPlatform::Adjust_Level9_User, "Level9_User")};
+    const Case cases[] = {
+        {"level 5 with two stars", 4, 4, 2,
+         {level("PassGamelevel_N", "5"), level("GetTwostarlevel_N", "5")}},
+        {"the win that makes nine", 8, 8, 3,
+         {level("PassGamelevel_N", "9"), level("GetThreestarlevel_N", "9"), level9Pair[0], level9Pair[1]}},
+        {"a replay while the progress is nine", 9, 2, 1,
+         {level("PassGamelevel_N", "3"), level("GetOnestarlevel_N", "3"), level9Pair[0], level9Pair[1]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t i = 0; i < GameBean::levelBeanList.size(); ++i) {
+            GameBean::levelBeanList[i].levelStar = static_cast<int>(i) < c.starredBefore ? 1 : 0;
+        }
+        hud->_currentLevelID = c.levelIndex;
+        GameBean::currentLevelID = c.levelIndex;
+        hud->currLevelStar = c.stars;
+        calls().clear();
+        hud->showWin();
+        std::vector<SdkCall> sent;
+        for (const SdkCall& call : calls()) {
+            if (call.method == "FirebaseTrackLevelEvent" ||
+                (call.method == "AdjustTrackEvent" && std::get<std::string>(call.args[1]).rfind("Level", 0) == 0)) {
+                sent.push_back(call);
+            }
+        }
+        EXPECT_EQ(sent, c.sent);
+    }
+    calls().clear();
+    hud->_currentLevelID = 6;
+    hud->showLose();
+    EXPECT_TRUE(std::find(calls().begin(), calls().end(), level("FailsGamelevel_N", "7")) != calls().end());
 }
 
 } // namespace
