@@ -28,6 +28,9 @@ int runHeadless(eng::Engine& engine, const AppOptions& options) {
     } catch (const eng::InputScriptError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
+    } catch (const game::LevelLoadError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
     }
     const std::string text = report.dump(2);
     if (options.dump.empty()) {

@@ -7,7 +7,8 @@
 
 namespace app {
 
-// Returns the process exit code: 0, or 1 when the script or the dump file fails.
+// Returns the process exit code: 0, or 1 when the script, the level's map or the dump
+// file fails.
 int runHeadless(eng::Engine& engine, const AppOptions& options);
 
 } // namespace app

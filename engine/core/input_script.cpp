@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
-#include <sstream>
+#include <system_error>
 
 namespace eng {
 
@@ -16,6 +19,8 @@ struct Token {
     std::string_view text;
     int column = 0; // 1-based
 };
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string lowered(std::string_view text) {
     std::string out(text);
@@ -57,7 +62,7 @@ public:
         double value = 0.0;
         if (!parseNumber(digits, value) || value < 0.0 || (frames && value != std::floor(value))) {
             fail(token.column, "expected " + std::string(what) + " (seconds like 1.5 or frames like 90f), found '" +
-                                   std::string(token.text) + "'");
+                                   shownScriptText(token.text) + "'");
         }
         return {value, frames};
     }
@@ -65,7 +70,7 @@ public:
         const Token token = take(what);
         double value = 0.0;
         if (!parseNumber(token.text, value)) {
-            fail(token.column, "expected " + std::string(what) + ", found '" + std::string(token.text) + "'");
+            fail(token.column, "expected " + std::string(what) + ", found '" + shownScriptText(token.text) + "'");
         }
         return float(value);
     }
@@ -79,7 +84,7 @@ public:
         return rest;
     }
     void expectEnd() {
-        if (const Token* extra = peek()) fail(extra->column, "unexpected '" + std::string(extra->text) + "'");
+        if (const Token* extra = peek()) fail(extra->column, "unexpected '" + shownScriptText(extra->text) + "'");
     }
     [[noreturn]] void fail(int column, const std::string& message) const {
         throw InputScriptError(source_ + ":" + std::to_string(lineNumber_) + ":" + std::to_string(column) + ": " +
@@ -119,7 +124,7 @@ void readPoint(LineReader& reader, InputScriptStep& step) {
     } else if (name == "screen") {
         step.space = PointSpace::Screen;
     } else {
-        reader.fail(space.column, "expected 'world' or 'screen', found '" + std::string(space.text) + "'");
+        reader.fail(space.column, "expected 'world' or 'screen', found '" + shownScriptText(space.text) + "'");
     }
     step.point.x = reader.takeNumber("an x coordinate");
     step.point.y = reader.takeNumber("a y coordinate");
@@ -139,7 +144,30 @@ struct TimeOrder {
 
 } // namespace
 
+std::string shownScriptText(std::string_view text) {
+    std::string shown;
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // A UTF-8 continuation byte belongs to the character before it.
+        if ((byte & 0xC0) != 0x80 && chars++ == kShownChars) {
+            shown += "...";
+            break;
+        }
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr const char* kHex = "0123456789abcdef";
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        } else {
+            shown += char(byte);
+        }
+    }
+    return shown;
+}
+
 InputScript InputScript::parse(std::string_view text, const std::string& source) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     InputScript script;
     script.source = source;
     TimeOrder order;
@@ -188,7 +216,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
             const Token key = reader.take("a key name");
             const std::optional<Key> found = keyNamed(key.text);
             if (!found) {
-                reader.fail(key.column, "unknown key '" + std::string(key.text) +
+                reader.fail(key.column, "unknown key '" + shownScriptText(key.text) +
                                             "' (escape, backspace, f9, f11, space or enter)");
             }
             step.key = *found;
@@ -210,7 +238,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
             step.when = frames ? InputScriptStep::When::AfterFrames : InputScriptStep::When::AfterSeconds;
             step.amount = value;
         } else {
-            reader.fail(command.column, "unknown command '" + std::string(command.text) +
+            reader.fail(command.column, "unknown command '" + shownScriptText(command.text) +
                                             "' (down, move, up, tap, click, key, sdk, wait, or 'at' and a time)");
         }
         reader.expectEnd();
@@ -230,11 +258,16 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
 }
 
 InputScript InputScript::load(const std::filesystem::path& file) {
+    std::error_code ec;
+    // A folder opens as an empty stream; it must not play as an empty script.
+    if (std::filesystem::is_directory(file, ec)) {
+        throw InputScriptError(file.string() + ": is a folder, not an input script");
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputScriptError(file.string() + ": cannot open the input script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    if (!in) throw InputScriptError(file.string() + ": cannot open the input script (" + std::strerror(errno) + ")");
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw InputScriptError(file.string() + ": cannot read the input script");
+    return parse(text, file.string());
 }
 
 } // namespace eng

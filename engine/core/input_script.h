@@ -51,8 +51,15 @@ struct InputScript {
     std::string source; // the file (or name) it was read from, for errors while it plays
 
     // `source` names the text in error messages (usually its file).
+    // A UTF-8 byte-order mark at the start is skipped.
     static InputScript parse(std::string_view text, const std::string& source);
+    // InputScriptError when the file cannot be opened or read, or is a folder.
     static InputScript load(const std::filesystem::path& file);
 };
+
+// A piece of a script as error messages show it: at most kShownChars characters (then
+// "..."), control bytes as \xNN, so a binary or huge file cannot flood the terminal.
+inline constexpr size_t kShownChars = 40;
+std::string shownScriptText(std::string_view text);
 
 } // namespace eng

@@ -49,19 +49,19 @@ void InputScriptPlayer::queueDue(Input& input, uint64_t frame, double time) {
             break;
         case InputScriptStep::Kind::Click: {
             std::optional<Vec2> at = locateElement_ ? locateElement_(step.target) : std::nullopt;
-            if (!at) fail(step, "click " + step.target + ": no active, interactable interface element of that name can be touched now");
+            if (!at) fail(step, "click " + shownScriptText(step.target) + ": no active, interactable interface element of that name can be touched now");
             fingerAt_ = *at;
             input.queueTouchDown(0, fingerAt_);
             break;
         }
         case InputScriptStep::Kind::Native:
-            if (!injectNative_) fail(step, "sdk " + step.target + ": this run has no native SDK to answer");
+            if (!injectNative_) fail(step, "sdk " + shownScriptText(step.target) + ": this run has no native SDK to answer");
             try {
                 injectNative_(step.target, step.hasText ? std::optional<std::string>(step.text) : std::nullopt);
             } catch (const InputScriptError&) {
                 throw;
             } catch (const std::exception& e) {
-                fail(step, "sdk " + step.target + ": " + e.what());
+                fail(step, "sdk " + shownScriptText(step.target) + ": " + e.what());
             }
             break;
         case InputScriptStep::Kind::Wait:

@@ -42,6 +42,11 @@ nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions opti
     std::optional<AutoplayBot> bot;
     if (options.autoplay) bot.emplace(engine);
 
+    // A level that failed to load has nothing to play: stop before its time limit.
+    auto stopOnBrokenLevel = [&engine] {
+        if (std::optional<std::string> broken = brokenLevelMessage(engine)) throw LevelLoadError(*broken);
+    };
+    stopOnBrokenLevel();
     ShotCounter shots;
     for (int frame = 0; frame < limit; ++frame) {
         const eng::Time& time = engine.time();
@@ -51,6 +56,7 @@ nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions opti
         if (bot) bot->beforeFrame();
         engine.runFrame(eng::HeadlessRunner::kFrameSeconds);
         if (engine.quitRequested()) break; // the quit dialog's yes
+        stopOnBrokenLevel();
         shots.observe(levelTurret(engine));
         // A script may go on past the end of the level (its result panel, the next scene).
         if (levelOutcome(engine) != LevelOutcome::Playing && (!player || player->finished())) break;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,13 @@
 #include "engine/core/input_script_player.h"
 
 namespace game {
+
+// The level of the run could not be loaded; the message is one line naming the scene,
+// the map file and what is wrong.
+class LevelLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct AutomationOptions {
     static constexpr int kDefaultFrames = 60;                // a plain look at a scene
@@ -42,6 +50,8 @@ struct AutomationOptions {
 eng::InputScriptPlayer scriptPlayer(eng::Engine& engine, eng::InputScript script,
                                     std::function<void(const std::string&, const std::optional<std::string>&)> injectNative);
 
+// Throws LevelLoadError at once when the loaded level, or one the run comes to, could not
+// be built from its map.
 // Throws eng::InputScriptError when the script places a world point and the scene has
 // no camera to place it with, clicks an element no touch can reach, or answers as the
 // SDK without one.

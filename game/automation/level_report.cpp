@@ -1,6 +1,10 @@
 #include "game/automation/level_report.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/render/text_renderer.h"
 #include "game/chain/ball_control.h"
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
@@ -58,6 +62,20 @@ LevelOutcome levelOutcome(eng::Engine& engine) {
         if (line && !line->GeneratedBalls.empty()) return LevelOutcome::Playing;
     }
     return LevelOutcome::Lose;
+}
+
+std::optional<std::string> brokenLevelMessage(eng::Engine& engine) {
+    const eng::Scene* scene = engine.scenes().activeScene();
+    if (!scene) return std::nullopt;
+    for (const eng::Object* root : scene->roots()) {
+        // The level scene puts up this note instead of the level when its map fails to load.
+        if (root->name != "Broken Map") continue;
+        const auto* note = root->getComponent<eng::TextRenderer>();
+        std::string text = note ? note->text : "its map cannot be played";
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return scene->name() + ": " + text;
+    }
+    return std::nullopt;
 }
 
 nlohmann::ordered_json levelReport(eng::Engine& engine, const RunFacts& facts) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +26,10 @@ ControlOfPl* levelTurret(eng::Engine& engine);
 // Won once the turret is locked for the win; lost once the losing end has run every
 // chain into the hole.
 LevelOutcome levelOutcome(eng::Engine& engine);
+
+// When the loaded level's map could not be played (the scene shows only its note): one
+// line naming the scene, the map file and what is wrong. Nullopt for any other scene.
+std::optional<std::string> brokenLevelMessage(eng::Engine& engine);
 
 struct RunFacts {
     int shots = 0;

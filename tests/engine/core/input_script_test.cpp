@@ -9,6 +9,7 @@
 #include "engine/core/input.h"
 #include "engine/core/input_script.h"
 #include "engine/core/input_script_player.h"
+#include "tests/common/temp_folder.h"
 
 namespace eng {
 namespace {
@@ -105,6 +106,58 @@ TEST(InputScriptTest, AMissingFileIsNamed) {
         ADD_FAILURE() << "loaded";
     } catch (const InputScriptError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/touches.txt"), std::string::npos);
+    }
+}
+
+TEST(InputScriptTest, MessagesShowAShortEscapedPartOfTheBadToken) {
+    struct Case {
+        std::string text;
+        std::string shown; // what the message quotes
+    };
+    const std::string huge(1 << 20, 'z');
+    const Case cases[] = {
+        {"jump\x01\x7f\x1b[2J", "unknown command 'jump\\x01\\x7f\\x1b[2J'"},
+        {huge, "unknown command '" + std::string(kShownChars, 'z') + "...'"},
+        {"key " + huge, "unknown key '" + std::string(kShownChars, 'z') + "...'"},
+        {"tap world 1 " + huge, "found '" + std::string(kShownChars, 'z') + "...'"},
+        {"key escape \x02", "unexpected '\\x02'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        try {
+            InputScript::parse(c.text, "t.txt");
+            ADD_FAILURE() << "parsed";
+        } catch (const InputScriptError& e) {
+            const std::string message = e.what();
+            EXPECT_LT(message.size(), 300u);
+            EXPECT_NE(message.find(c.shown), std::string::npos) << message;
+        }
+    }
+    // A character of several bytes is never cut in two.
+    std::string accents;
+    for (size_t i = 0; i < kShownChars + 5; ++i) accents += "\xC3\xA9";
+    EXPECT_EQ(shownScriptText(accents), accents.substr(0, 2 * kShownChars) + "...");
+}
+
+TEST(InputScriptTest, AByteOrderMarkAtTheStartIsSkipped) {
+    const InputScript script = InputScript::parse("\xEF\xBB\xBFkey escape\n", "t.txt");
+    ASSERT_EQ(script.steps.size(), 1u);
+    EXPECT_EQ(script.steps[0].key, Key::Escape);
+    try {
+        InputScript::parse("\xEF\xBB\xBFjump", "t.txt");
+        ADD_FAILURE() << "parsed";
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("t.txt:1:1: unknown command 'jump'", 0), 0u) << e.what();
+    }
+}
+
+TEST(InputScriptTest, AFolderIsNoScript) {
+    test::TempFolder folder;
+    try {
+        InputScript::load(folder.path());
+        ADD_FAILURE() << "loaded";
+    } catch (const InputScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find(folder.path().string() + ": is a folder"), std::string::npos) << e.what();
     }
 }
 

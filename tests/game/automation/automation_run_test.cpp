@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/assets/asset_root.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/core/object.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_layout.h"
+#include "tests/common/temp_folder.h"
 #include "tests/game/chain/straight_map.h"
 
 namespace game {
@@ -61,6 +64,31 @@ protected:
     ControlOfPl* turret = nullptr;
     MainStart* line = nullptr;
 };
+
+TEST_F(AutomationRunTest, ALevelWhoseMapFailedStopsTheRunAtOnce) {
+    namespace fs = std::filesystem;
+    eng::test::TempFolder temp;
+    fs::create_directories(temp.path() / "levels");
+    eng::test::writeBytes(temp / "levels/map_1.json",
+                     R"({"tracks": [{"interval": 0.1, "controlPoints": [[0,0],[1,0],[2,0]]}], "turretBase": [0,0]})");
+    const eng::AssetRoot maps(temp.path());
+    engine.reportError = [](const std::string&) {};
+    engine.scenes().registerNumbered("Level ", [&maps](eng::Scene& scene, int n) { LevelScene::build(scene, n, maps); });
+    engine.scenes().loadNow("Level 1");
+
+    AutomationOptions options;
+    options.autoplay = true; // would otherwise play out its ten minutes
+    try {
+        runAutomation(engine, std::move(options));
+        ADD_FAILURE() << "the run went on";
+    } catch (const LevelLoadError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("Level 1: ", 0), 0u) << message;
+        EXPECT_NE(message.find((temp.path() / "levels" / "map_1.json").string()), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+    EXPECT_EQ(engine.time().frameCount, 0u);
+}
 
 // The report of a scripted run is what the level holds when the script has run out.
 TEST_F(AutomationRunTest, TheReportShowsTheLevelAsTheScriptLeftIt) {
