@@ -108,6 +108,7 @@ SqliteStore::SqliteStore(const fs::path& file) {
         checkHealth();
         bool fresh = checkIdentity();
         configure();
+        checkWritable();
         if (fresh) createSchema();
         prepareStatements();
     } catch (...) {
@@ -183,6 +184,13 @@ void SqliteStore::configure() {
     // Checkpoints leave the journal's size alone, since overwriting a journal syncs faster
     // than growing one; this only trims it after an unusually large save.
     exec(("PRAGMA journal_size_limit = " + std::to_string(kJournalLimitBytes)).c_str(), "configuring it");
+}
+
+// A header SQLite will not write (damaged, say) opens read-only without a word, and
+// every save would fail later: a write rolled back tells at once. On failure, closing
+// the connection rolls it back.
+void SqliteStore::checkWritable() {
+    exec("BEGIN IMMEDIATE; CREATE TABLE write_probe (x); ROLLBACK", "trying a save");
 }
 
 void SqliteStore::createSchema() {

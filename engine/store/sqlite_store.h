@@ -71,6 +71,7 @@ private:
     void checkHealth();
     bool checkIdentity(); // true when the file holds no database yet
     void configure();
+    void checkWritable();
     void createSchema();
     void prepareStatements();
     Statement prepare(const char* sql, const char* doing);

@@ -173,6 +173,12 @@ const BadFile kBadFiles[] = {
     {"another program's database",
      [](const fs::path& f) { rawSql(f, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('hi');"); },
      "not a save store of this game"},
+    {"save whose header forbids writing",
+     [](const fs::path& f) {
+         makeSave(f, 3);
+         overwrite(f, 18, "\x03"); // the format's write version: none this SQLite can write
+     },
+     "cannot be written"},
     {"save from a newer version",
      [](const fs::path& f) {
          makeSave(f, 3);
