@@ -1,5 +1,6 @@
 #include "engine/store/kv_store.h"
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,17 @@ void KeyValueStore::Transaction::commit() {
 std::string KeyValueStore::getString(std::string_view key, std::string_view def) const {
     if (std::optional<std::string> value = readString(key)) return std::move(*value);
     return std::string(def);
+}
+
+std::optional<KeyValueStore::StoredText> KeyValueStore::readStoredText(std::string_view key) const {
+    if (std::optional<int> value = readInt(key)) return StoredText{"whole number", std::to_string(*value)};
+    if (std::optional<float> value = readFloat(key)) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, *value).ptr;
+        return StoredText{"number", std::string(text, end)};
+    }
+    if (std::optional<std::string> value = readString(key)) return StoredText{"text", std::move(*value)};
+    return std::nullopt;
 }
 
 KeyValueStore::Transaction KeyValueStore::begin() {

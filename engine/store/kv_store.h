@@ -58,6 +58,21 @@ public:
     std::string getString(std::string_view key, std::string_view def = "") const;
     bool hasKey(std::string_view key) const { return containsKey(key); }
 
+    // Nothing for an absent key or one holding another type; with hasKey() a caller tells
+    // a value of the wrong kind (damage) from a missing one.
+    std::optional<int> findInt(std::string_view key) const { return readInt(key); }
+    std::optional<float> findFloat(std::string_view key) const { return readFloat(key); }
+    std::optional<std::string> findString(std::string_view key) const { return readString(key); }
+
+    // Whatever a key holds, as text, so a value that cannot be read as its kind can still
+    // be shown and kept: kind "whole number", "number", "text", "binary data" or "NULL".
+    struct StoredText {
+        std::string kind;
+        std::string text; // decimal for numbers, the text itself, hex for binary data
+    };
+    // Nothing for an absent key.
+    virtual std::optional<StoredText> readStoredText(std::string_view key) const;
+
     // Throws std::logic_error when a transaction is already open.
     Transaction begin();
     bool inTransaction() const { return inTransaction_; }

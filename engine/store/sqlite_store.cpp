@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 #include <type_traits>
@@ -255,7 +258,10 @@ std::optional<int> SqliteStore::readInt(std::string_view key) const {
 std::optional<float> SqliteStore::readFloat(std::string_view key) const {
     ResetOnExit reset{lookup_.get()};
     if (!findRow(key, kFloat, SQLITE_FLOAT)) return std::nullopt;
-    return static_cast<float>(sqlite3_column_double(lookup_.get(), 1));
+    const double value = sqlite3_column_double(lookup_.get(), 1);
+    // Only a hand-edited file holds a finite value no float can carry.
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(value);
 }
 
 std::optional<std::string> SqliteStore::readString(std::string_view key) const {
@@ -271,6 +277,36 @@ bool SqliteStore::containsKey(std::string_view key) const {
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) failSqlite("reading", key);
     return rc == SQLITE_ROW;
+}
+
+std::optional<KeyValueStore::StoredText> SqliteStore::readStoredText(std::string_view key) const {
+    sqlite3_stmt* statement = lookup_.get();
+    ResetOnExit reset{statement};
+    if (bindText(statement, 1, key) != SQLITE_OK) failSqlite("reading", key);
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) failSqlite("reading", key);
+    switch (sqlite3_column_type(statement, 1)) {
+    case SQLITE_INTEGER: return StoredText{"whole number", std::to_string(sqlite3_column_int64(statement, 1))};
+    case SQLITE_FLOAT: {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, sqlite3_column_double(statement, 1)).ptr;
+        return StoredText{"number", std::string(text, end)};
+    }
+    case SQLITE_TEXT: return StoredText{"text", std::string(columnText(statement, 1))};
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1));
+        const int size = sqlite3_column_bytes(statement, 1);
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string hex;
+        for (int i = 0; i < size; ++i) {
+            hex.push_back(kHex[bytes[i] >> 4]);
+            hex.push_back(kHex[bytes[i] & 0xf]);
+        }
+        return StoredText{"binary data", std::move(hex)};
+    }
+    default: return StoredText{"NULL", "NULL"};
+    }
 }
 
 void SqliteStore::openTransaction() { stepDone(begin_.get(), "starting a save"); }

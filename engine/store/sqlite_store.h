@@ -44,6 +44,10 @@ public:
     // earlier one) and returns the new path. Only for an explicit fresh start.
     static std::filesystem::path moveAside(const std::filesystem::path& file);
 
+    // The row as SQLite holds it, also a value another program wrote: an integer beyond
+    // int, binary data or NULL.
+    std::optional<StoredText> readStoredText(std::string_view key) const override;
+
 protected:
     std::optional<int> readInt(std::string_view key) const override;
     std::optional<float> readFloat(std::string_view key) const override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -77,6 +78,8 @@ ParsedLevels parseLevelBeans(std::string_view text) {
     return parsed;
 }
 
+int clampTo(int value, CountRange range) { return std::clamp(value, range.min, range.max); }
+
 std::string excerpt(std::string_view text) {
     constexpr size_t kShown = 60;
     if (text.size() <= kShown) return std::string(text);
@@ -112,83 +115,124 @@ void GameBean::init() {
 
 void GameBean::reportDamaged(std::string_view key, std::string_view text, std::string_view problem) {
     const std::string aside = std::string(key) + "_damaged";
+    // The first copy kept is never replaced, so a later damage (or a default saved over
+    // the key) cannot take the original away.
+    const bool keptBefore = store().hasKey(aside);
     eng::Engine::current().log().error("Saved value \"" + std::string(key) + "\" is damaged (" + std::string(problem) +
-                                       ": \"" + excerpt(text) + "\"); the game goes on with its default. The stored text "
-                                       "stays until the next save, and a copy is kept under \"" + aside + "\".");
-    // The copy survives the next save, so the damaged text is never lost unseen.
-    if (store().getString(aside) != text) store().setString(aside, text);
+                                       ": \"" + excerpt(text) + "\"); the game goes on with its default. The stored value "
+                                       "stays until the next save, and " +
+                                       (keptBefore ? "an earlier copy stays" : "a copy is kept") + " under \"" + aside + "\".");
+    if (!keptBefore) store().setString(aside, text);
     if (state_.loading) state_.keptDamagedKeys.emplace_back(key);
+    if (std::find(state_.damagedKeys.begin(), state_.damagedKeys.end(), key) == state_.damagedKeys.end()) {
+        state_.damagedKeys.emplace_back(key);
+    }
+}
+
+std::optional<std::string> GameBean::readStoredText(std::string_view key, std::string_view def, std::string_view expected) {
+    if (std::optional<std::string> text = store().findString(key)) return text;
+    if (auto stored = store().readStoredText(key)) {
+        reportDamaged(key, stored->text, "stored as " + stored->kind + ", not " + std::string(expected));
+        return std::nullopt;
+    }
+    return std::string(def);
 }
 
 eng::DateTime GameBean::readTime(std::string_view key) {
-    const std::string text = store().getString(key, "0");
-    if (auto time = eng::DateTime::parseTickText(text)) return *time;
-    reportDamaged(key, text, "not a tick count");
+    const std::optional<std::string> text = readStoredText(key, "0", "a tick count");
+    if (!text) return eng::DateTime{};
+    if (auto time = eng::DateTime::parseTickText(*text)) return *time;
+    reportDamaged(key, *text, "not a tick count");
     return eng::DateTime{};
 }
 
-int GameBean::readIndex(std::string_view key, int def, int max) {
-    const int value = store().getInt(key, def);
-    if (value >= 0 && value <= max) return value;
-    reportDamaged(key, std::to_string(value), "outside 0 to " + std::to_string(max));
+int GameBean::readStoredInt(std::string_view key, int def, CountRange range) {
+    if (std::optional<int> value = store().findInt(key)) {
+        if (*value >= range.min && *value <= range.max) return *value;
+        reportDamaged(key, std::to_string(*value), "outside " + std::to_string(range.min) + " to " + std::to_string(range.max));
+        return def;
+    }
+    if (auto stored = store().readStoredText(key)) {
+        reportDamaged(key, stored->text,
+                      stored->kind == "whole number" ? std::string("a whole number too large for its field")
+                                                     : "stored as " + stored->kind + ", not a whole number");
+    }
     return def;
 }
 
+float GameBean::readStoredFloat(std::string_view key, float def) {
+    if (std::optional<float> value = store().findFloat(key)) {
+        if (std::isfinite(*value) && *value >= 0.f) return *value;
+        reportDamaged(key, store().readStoredText(key)->text, "not a finite amount of at least 0");
+        return def;
+    }
+    if (auto stored = store().readStoredText(key)) {
+        reportDamaged(key, stored->text,
+                      stored->kind == "number" ? std::string("a number too large for its field")
+                                               : "stored as " + stored->kind + ", not a number");
+    }
+    return def;
+}
+
+int GameBean::addCount(int count, int value, CountRange range) {
+    const long long sum = static_cast<long long>(count) + value;
+    return static_cast<int>(std::clamp<long long>(sum, range.min, range.max));
+}
+
 void GameBean::readGameSave() {
-    eng::KeyValueStore& kv = store();
     const GameData& data = GameData::instance();
     state_.loading = true;
     state_.keptDamagedKeys.clear();
     try {
         // 1. Plain values.
-        isSoundOn = kv.getInt("isSoundOn", 1);
-        isMusicOn = kv.getInt("isMusicOn", 1);
-        isFristInGame = kv.getInt("isFristInGame", 0);
-        gameLanguage = readIndex("gameLanguage", 0, kLanguageCount - 1);
-        currentLevelID = kv.getInt("currentLevelID", 0);
-        playerLv = kv.getInt("playerLv", 0);
-        playerExp = kv.getInt("playerExp", 0);
-        playerGolds = kv.getInt("playerGolds", 800);
-        playerGems = kv.getInt("playerGems", 0);
-        playerKeyNum = kv.getInt("playerKeyNum", 0);
-        totalPrice = kv.getFloat("useGems", 0.f);
+        isSoundOn = readStoredInt("isSoundOn", 1, kSwitchRange);
+        isMusicOn = readStoredInt("isMusicOn", 1, kSwitchRange);
+        isFristInGame = readStoredInt("isFristInGame", 0, kSwitchRange);
+        gameLanguage = readStoredInt("gameLanguage", 0, {0, kLanguageCount - 1});
+        currentLevelID = readStoredInt("currentLevelID", 0, {0, static_cast<int>(data.levelData.size())});
+        playerLv = readStoredInt("playerLv", 0);
+        playerExp = readStoredInt("playerExp", 0);
+        playerGolds = readStoredInt("playerGolds", 800, kGoldRange);
+        playerGems = readStoredInt("playerGems", 0, kGoldRange);
+        playerKeyNum = readStoredInt("playerKeyNum", 0, kCountRange);
+        totalPrice = readStoredFloat("useGems", 0.f);
         // Read here too, so a cloud copy made before any purchase of this run carries it.
-        playerPurchaseTotal = kv.getFloat("playerPurchaseTotal", 0.f);
-        isVip = kv.getInt("isVip", 0);
-        clickShopTodayCount = kv.getInt("clickShopTodayCount", 0);
-        adsWatchValues = kv.getInt("adsWatchValues", 0);
+        playerPurchaseTotal = readStoredFloat("playerPurchaseTotal", 0.f);
+        isVip = readStoredInt("isVip", 0, kSwitchRange);
+        clickShopTodayCount = readStoredInt("clickShopTodayCount", 0, kCountRange);
+        adsWatchValues = readStoredInt("adsWatchValues", 0, kCountRange);
         time_ad = readTime("time_ad");
         adsCdTime = readTime("adsCdTime");
         adsAwheelCdTime = readTime("adsAwheelCdTime");
-        rate_playLevelCount = kv.getInt("rate_playLevelCount", -1);
-        isRateGame = kv.getInt("isRateGame", 0);
-        isShare = kv.getInt("isShare", 0);
-        isAdState = kv.getInt("isAdState", 0);
-        signDay = kv.getInt("signDay", 0);
-        isSignToDay = kv.getInt("isSignToDay", 0);
+        rate_playLevelCount = readStoredInt("rate_playLevelCount", -1);
+        isRateGame = readStoredInt("isRateGame", 0, kSwitchRange);
+        isShare = readStoredInt("isShare", 0, kSwitchRange);
+        isAdState = readStoredInt("isAdState", 0, kSwitchRange);
+        signDay = readStoredInt("signDay", 0, kSignDayRange);
+        isSignToDay = readStoredInt("isSignToDay", 0, kSwitchRange);
         signTime = readTime("signTime");
-        login3DayCount = kv.getInt("login3DayCount", 0);
+        login3DayCount = readStoredInt("login3DayCount", 0, kCountRange);
         login3Day = readTime("login3Day");
 
         // 2. Skins: the first of each kind is owned and in use until another is chosen.
-        for (size_t i = 0; i < skin_state_p.size(); ++i) skin_state_p[i] = kv.getInt(indexed("skin_state_p", i), 0);
-        for (size_t i = 0; i < skin_state_d.size(); ++i) skin_state_d[i] = kv.getInt(indexed("skin_state_d", i), 0);
+        for (size_t i = 0; i < skin_state_p.size(); ++i) skin_state_p[i] = readStoredInt(indexed("skin_state_p", i), 0, kSkinRange);
+        for (size_t i = 0; i < skin_state_d.size(); ++i) skin_state_d[i] = readStoredInt(indexed("skin_state_d", i), 0, kSkinRange);
         if (skin_state_p[0] == 0) skin_state_p[0] = 2;
         if (skin_state_d[0] == 0) skin_state_d[0] = 2;
 
         // 3. Level results, endless progress, skills, wheel.
         loadLevel();
         endlessStarCollect.assign(data.levelEndlessData.size(), 0);
-        for (size_t i = 0; i < endlessStarCollect.size(); ++i) endlessStarCollect[i] = kv.getInt(indexed("endlessStarCollect", i), 0);
-        endlessEnterTicket = kv.getInt("endlessEnterTicket", endlessEnterTicketMax);
-        endlessGetEnterTicket = kv.getInt("endlessGetEnterTicket", endlessGetEnterTicketMax);
-        skill_select_index = readIndex("skill_select_index", 0, GameData::kSkillCount - 1);
+        for (size_t i = 0; i < endlessStarCollect.size(); ++i) endlessStarCollect[i] = readStoredInt(indexed("endlessStarCollect", i), 0, kEndlessStarRange);
+        endlessEnterTicket = readStoredInt("endlessEnterTicket", endlessEnterTicketMax, kCountRange);
+        endlessGetEnterTicket = readStoredInt("endlessGetEnterTicket", endlessGetEnterTicketMax, kCountRange);
+        skill_select_index = readStoredInt("skill_select_index", 0, {0, GameData::kSkillCount - 1});
         for (size_t i = 0; i < skillLv.size(); ++i) {
             const int maxLevel = i < data.yangchengData.size() ? static_cast<int>(data.yangchengData[i].additionPer.size()) - 1 : 0;
-            skillLv[i] = readIndex(indexed("skillLv", i), 0, std::max(maxLevel, 0));
+            skillLv[i] = readStoredInt(indexed("skillLv", i), 0, {0, std::max(maxLevel, 0)});
         }
-        awheelGetAwradsCount = kv.getInt("awheelGetAwradsCount", 0);
-        adsAwheelFreeState = kv.getInt("adsAwheelFreeState", 0);
+        awheelGetAwradsCount = readStoredInt("awheelGetAwradsCount", 0, kCountRange);
+        adsAwheelFreeState = readStoredInt("adsAwheelFreeState", 0, kSwitchRange);
         awheelTime = readTime("awheelTime");
 
         // 4.
@@ -199,8 +243,8 @@ void GameBean::readGameSave() {
         dayChangePass();
 
         // 6.
-        for (size_t i = 0; i < playerProp.size(); ++i) playerProp[i] = kv.getInt(indexed("playerProp", i), 0);
-        showXinshouLibaoState = kv.getInt("showXinshouLibaoState", -1);
+        for (size_t i = 0; i < playerProp.size(); ++i) playerProp[i] = readStoredInt(indexed("playerProp", i), 0, kCountRange);
+        showXinshouLibaoState = readStoredInt("showXinshouLibaoState", -1);
         xinshouLibaoTime = readTime("xinshouLibaoTime");
 
         // 7. First start.
@@ -229,7 +273,7 @@ void GameBean::readGameSave() {
 
 void GameBean::loadLevel() {
     const std::vector<LevelData>& levels = GameData::instance().levelData;
-    const std::string text = store().getString("levelBean", "");
+    const std::string text = readStoredText("levelBean", "", "a JSON text").value_or("");
     if (!text.empty()) {
         ParsedLevels parsed = parseLevelBeans(text);
         if (!parsed.problem.empty()) {
@@ -275,6 +319,11 @@ void GameBean::readBackAmounts() {
 }
 
 void GameBean::writePlayerData(Save& save) {
+    // A count a screen raised past its top is saved at the top, so it reads back whole.
+    playerGolds = clampTo(playerGolds, kGoldRange);
+    playerGems = clampTo(playerGems, kGoldRange);
+    playerKeyNum = clampTo(playerKeyNum, kCountRange);
+    for (int& count : playerProp) count = clampTo(count, kCountRange);
     save.setInt("playerLv", playerLv);
     save.setInt("playerExp", playerExp);
     save.setInt("playerGolds", playerGolds);
@@ -312,6 +361,8 @@ void GameBean::writeSkinState(Save& save) {
 
 void GameBean::writeEndlessData(Save& save) {
     for (size_t i = 0; i < endlessStarCollect.size(); ++i) save.setInt(indexed("endlessStarCollect", i), endlessStarCollect[i]);
+    endlessEnterTicket = clampTo(endlessEnterTicket, kCountRange);
+    endlessGetEnterTicket = clampTo(endlessGetEnterTicket, kCountRange);
     save.setInt("endlessEnterTicket", endlessEnterTicket);
     save.setInt("endlessGetEnterTicket", endlessGetEnterTicket);
 }
@@ -322,6 +373,7 @@ void GameBean::writeSkillData(Save& save) {
 }
 
 void GameBean::writeSignData(Save& save) {
+    signDay = clampTo(signDay, kSignDayRange);
     save.setInt("signDay", signDay);
     save.setInt("isSignToDay", isSignToDay);
     save.setTime("signTime", signTime);
@@ -448,13 +500,13 @@ void GameBean::FuncUpdateHUD() { updateHUD.raise(); }
 void GameBean::FuncUpdateTEXT() { updateText.raise(); }
 
 void GameBean::addPlayerGolds(int value, bool isUpdate) {
-    playerGolds += value;
+    playerGolds = addCount(playerGolds, value, kGoldRange);
     if (isUpdate) FuncUpdateHUD();
     savePlayerData();
 }
 
 void GameBean::addPlayerGems(int value, bool isUpdate) {
-    playerGems += value;
+    playerGems = addCount(playerGems, value, kGoldRange);
     if (isUpdate) FuncUpdateHUD();
     savePlayerData();
 }

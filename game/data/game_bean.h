@@ -13,7 +13,9 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +93,14 @@ struct GameBeanState {
     // While loading: stored texts found damaged, which loading must not overwrite.
     std::vector<std::string> keptDamagedKeys;
     bool loading = false;
+    std::vector<std::string> damagedKeys; // every key found damaged in this run, once each
+};
+
+// The values a stored count may hold, both ends included. A stored value outside is
+// damage; additions and saves keep a count inside.
+struct CountRange {
+    int min;
+    int max;
 };
 
 class GameBean {
@@ -156,6 +166,9 @@ public:
     static inline eng::Notice<>& updateHUD = state_.updateHUD;
     static inline eng::Notice<>& updateText = state_.updateText;
     static inline GameBeanLinks& links = state_.links;
+    // Keys whose stored value was found damaged in this run (each kept aside under
+    // "<key>_damaged"), for a screen to tell the player; in the order found.
+    static inline const std::vector<std::string>& damagedKeys = state_.damagedKeys;
 
     static constexpr int kSignCycleDays = 15;
     static constexpr int kMaxEndlessStars = 5;
@@ -164,6 +177,19 @@ public:
     static constexpr int kAwheelVideoCdMinutes = 5;   // between two video spins of the wheel
     static constexpr double kOfflineMinutesMin = 30.0;  // away longer than this earns gold
     static constexpr double kOfflineMinutesMax = 180.0; // earnings stop growing here
+
+    // The ranges of the stored counts, in one place; loading, the cloud text and the
+    // additions all keep to them.
+    static constexpr CountRange kGoldRange{0, 999'999'999};   // gold and gems
+    static constexpr CountRange kCountRange{0, 99'999};       // keys, tickets, each prop, daily counters
+    static constexpr CountRange kSignDayRange{0, kSignCycleDays};
+    static constexpr CountRange kSwitchRange{0, 1};           // the stored 0/1 switches
+    static constexpr CountRange kSkinRange{0, 2};             // not owned, owned, in use
+    static constexpr CountRange kEndlessStarRange{0, kMaxEndlessStars};
+    static constexpr CountRange kAnyInt{INT_MIN, INT_MAX};
+
+    // count + value, held inside range (no wrap-around near the largest integer).
+    static int addCount(int count, int value, CountRange range);
 
     // Tests: every static of GameBean and of GameData back to its initial value, the
     // instances gone.
@@ -232,8 +258,13 @@ private:
 
     GameBean();
     static void dayChangePass();
+    // Stored values by kind. An absent key gives the default; a value of another kind or
+    // outside its range is damage: reported, kept aside, and the default used in memory.
     static eng::DateTime readTime(std::string_view key);
-    static int readIndex(std::string_view key, int def, int max);
+    static int readStoredInt(std::string_view key, int def, CountRange range = kAnyInt);
+    static float readStoredFloat(std::string_view key, float def);
+    // The stored text, def when absent, nothing (reported) when the key holds another kind.
+    static std::optional<std::string> readStoredText(std::string_view key, std::string_view def, std::string_view expected);
     static void reportDamaged(std::string_view key, std::string_view text, std::string_view problem);
     static void readBackAmounts();
 

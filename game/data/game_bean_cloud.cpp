@@ -103,13 +103,13 @@ Restored readCloud(std::string_view text) {
     if (!root.is_object()) throw Rejected{"the text is not a JSON object"};
 
     Restored r;
-    r.playerGolds = integer(root, "playerGolds");
-    r.playerGems = integer(root, "playerGems");
+    r.playerGolds = integer(root, "playerGolds", GameBean::kGoldRange.min, GameBean::kGoldRange.max);
+    r.playerGems = integer(root, "playerGems", GameBean::kGoldRange.min, GameBean::kGoldRange.max);
     r.playerPurchaseTotal = number(root, "playerPurchaseTotal");
-    r.playerKeyNum = integer(root, "playerKeyNum");
+    r.playerKeyNum = integer(root, "playerKeyNum", GameBean::kCountRange.min, GameBean::kCountRange.max);
     r.isVip = integer(root, "isVip", 0, 1);
     r.currentLevelID = integer(root, "currentLevelID", 0, static_cast<int>(data.levelData.size()));
-    for (size_t i = 0; i < r.playerProp.size(); ++i) r.playerProp[i] = integer(root, "prop_" + std::to_string(i));
+    for (size_t i = 0; i < r.playerProp.size(); ++i) r.playerProp[i] = integer(root, "prop_" + std::to_string(i), GameBean::kCountRange.min, GameBean::kCountRange.max);
     for (size_t i = 0; i < 3; ++i) r.skin_state_p[i] = integer(root, "skin_state_p" + std::to_string(i), 0, 2);
     for (size_t i = 0; i < 3; ++i) r.skin_state_d[i] = integer(root, "skin_state_d" + std::to_string(i), 0, 2);
     for (size_t i = 0; i < data.levelEndlessData.size(); ++i) {
@@ -121,7 +121,7 @@ Restored readCloud(std::string_view text) {
     }
     r.skill_select_index = integer(root, "skill_select_index", 0, GameData::kSkillCount - 1);
     r.isAdState = integer(root, "isAdState", 0, 1);
-    r.signDay = integer(root, "signDay", 0, GameBean::kSignCycleDays);
+    r.signDay = integer(root, "signDay", GameBean::kSignDayRange.min, GameBean::kSignDayRange.max);
     r.isSignToDay = integer(root, "isSignToDay", 0, 1);
     r.signTime = time(root, "signTime");
     r.dt_FreeBoxCd = time(root, "dt_FreeBoxCd");

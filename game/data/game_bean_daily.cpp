@@ -42,7 +42,7 @@ void GameBean::dayChangePass() {
 
     // 3. Login streak. A clock set back (negative days) keeps it.
     const int days = eng::daysBetween(login3Day, today);
-    if (days == 1) ++login3DayCount;
+    if (days == 1) login3DayCount = addCount(login3DayCount, 1, kCountRange);
     else if (days >= 2) login3DayCount = 0;
     login3Day = today;
     if (login3DayCount == 2 && links.trackLogin3Days) links.trackLogin3Days();
@@ -71,7 +71,7 @@ void GameBean::setInsterstitialCdTime() { adsInsterstitialCdTime = now().addMinu
 bool GameBean::getIsFreeBoxCdDone() { return dt_FreeBoxCd < now(); }
 
 void GameBean::startFreeGoldCd() {
-    ++adsWatchValues;
+    adsWatchValues = addCount(adsWatchValues, 1, kCountRange);
     const int minutes = adsWatchValues < kFreeGoldWatchesBeforeLongCd ? cdTime : cdTime2;
     adsCdTime = now().addMinutes(minutes);
 }
@@ -85,11 +85,12 @@ void GameBean::startFreeBoxCd() {
 
 void GameBean::showOffLine() {
     if (isFristInGame == 0) return;
-    const std::string text = eng::Engine::current().store().getString("logOutTime", "0");
-    const auto left = eng::DateTime::parseTickText(text);
+    // An unknown time away earns nothing, rather than the most.
+    const std::optional<std::string> text = readStoredText("logOutTime", "0", "a tick count");
+    if (!text) return;
+    const auto left = eng::DateTime::parseTickText(*text);
     if (!left) {
-        // An unknown time away earns nothing, rather than the most.
-        reportDamaged("logOutTime", text, "not a tick count");
+        reportDamaged("logOutTime", *text, "not a tick count");
         return;
     }
     logOutTime = *left;

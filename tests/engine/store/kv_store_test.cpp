@@ -113,6 +113,33 @@ TYPED_TEST(KeyValueStoreTest, ValuesReadBackAsTheirOwnTypeOnly) {
     for (const Entry& e : kEntries) expectReadsAs(this->subject, e);
 }
 
+TYPED_TEST(KeyValueStoreTest, EveryValueReadsAsTextWithItsKind) {
+    struct Shown {
+        Entry entry;
+        const char* kind;
+        const char* text;
+    };
+    const Shown shown[] = {
+        {{"coins", 1234}, "whole number", "1234"},
+        {{"debt", -7}, "whole number", "-7"},
+        {{"volume", 0.75f}, "number", "0.75"},
+        {{"infinity", std::numeric_limits<float>::infinity()}, "number", "inf"},
+        {{"name", std::string("Player One")}, "text", "Player One"},
+        {{"emptyString", std::string()}, "text", ""},
+    };
+    auto save = this->subject.begin();
+    for (const Shown& s : shown) write(save, s.entry);
+    save.commit();
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.entry.key);
+        const auto stored = this->subject.readStoredText(s.entry.key);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->kind, s.kind);
+        EXPECT_EQ(stored->text, s.text);
+    }
+    EXPECT_FALSE(this->subject.readStoredText("never written"));
+}
+
 TYPED_TEST(KeyValueStoreTest, AbsentKeysReadAsDefaults) {
     expectAbsent(this->subject, "never written");
     EXPECT_EQ(this->subject.getInt("never written"), 0);

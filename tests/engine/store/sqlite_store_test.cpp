@@ -87,6 +87,40 @@ TEST(SqliteStoreTest, SavesSurviveReopening) {
     EXPECT_FALSE(store.hasKey("gone"));
 }
 
+// Rows another program wrote, which no typed read accepts: present, yet of no readable
+// kind, and still shown whole as text so the game can keep them aside.
+TEST(SqliteStoreTest, RowsOfNoReadableKindAreShownAsTheyAre) {
+    struct Row {
+        const char* key;
+        const char* sql;
+        const char* kind;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"huge", "INSERT INTO kv VALUES ('huge', 1, 99999999999)", "whole number", "99999999999"},
+        {"blob", "INSERT INTO kv VALUES ('blob', 1, x'00ff')", "binary data", "00ff"},
+        {"null", "INSERT INTO kv VALUES ('null', 1, NULL)", "NULL", "NULL"},
+        {"textInInt", "INSERT INTO kv VALUES ('textInInt', 1, '12')", "text", "12"},
+        {"hugeFloat", "INSERT INTO kv VALUES ('hugeFloat', 2, 1e300)", "number", "1e+300"},
+    };
+    TempFolder folder;
+    const fs::path file = folder / "save.db";
+    { SqliteStore created(file); }
+    for (const Row& row : rows) rawSql(file, row.sql);
+    SqliteStore store(file);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_TRUE(store.hasKey(row.key));
+        EXPECT_FALSE(store.findInt(row.key));
+        EXPECT_FALSE(store.findFloat(row.key));
+        const auto stored = store.readStoredText(row.key);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->kind, row.kind);
+        EXPECT_EQ(stored->text, row.text);
+    }
+    EXPECT_FALSE(store.readStoredText("absent"));
+}
+
 TEST(SqliteStoreTest, OneStorePerFile) {
     TempFolder folder;
     const fs::path file = folder / "save.db";

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <climits>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/store/sqlite_store.h"
+#include "tests/common/temp_folder.h"
 #include "tests/game/data/data_test_support.h"
 
 namespace game {
@@ -177,6 +184,146 @@ TEST_F(GameBeanTest, IndexValuesOutsideTheirRangeFallBackToTheirDefault) {
     EXPECT_EQ(GameBean::gameLanguage, 0);
     EXPECT_TRUE(loggedErrorContaining("\"skillLv1\" is damaged"));
     EXPECT_EQ(store_.getInt("skill_select_index"), 7);
+}
+
+// A value of the wrong kind, or a count outside its range, is damage like a broken text:
+// reported, recorded for the player, kept aside, and only the game's memory takes the
+// default; a save after loading replaces the value but never the copy kept aside.
+struct WrongValueCase {
+    const char* what;
+    const char* key;
+    test::RecordingStore::Stored stored;
+    const char* keptText;
+    std::function<bool()> defaultInMemory;
+};
+
+void PrintTo(const WrongValueCase& c, std::ostream* os) { *os << c.what; }
+
+class GameBeanWrongValue : public GameBeanTest, public testing::WithParamInterface<WrongValueCase> {};
+
+TEST_P(GameBeanWrongValue, IsDamageKeptAsideNotAbsence) {
+    const WrongValueCase& c = GetParam();
+    store_.setInt("isFristInGame", 1);
+    store_.values[c.key] = c.stored;
+    start();
+    EXPECT_TRUE(loggedErrorContaining(std::string("\"") + c.key + "\" is damaged"));
+    EXPECT_TRUE(c.defaultInMemory());
+    EXPECT_NE(std::find(GameBean::damagedKeys.begin(), GameBean::damagedKeys.end(), c.key), GameBean::damagedKeys.end());
+    const std::string aside = std::string(c.key) + "_damaged";
+    EXPECT_EQ(store_.text(aside), c.keptText);
+    EXPECT_EQ(store_.values.at(c.key), c.stored); // loading's own saves left it alone
+
+    GameBean::saveGameData();
+    GameBean::saveEndlessData();
+    GameBean::saveSignData();
+    GameBean::saveAdValuesData();
+    EXPECT_EQ(store_.text(aside), c.keptText);
+    start(); // the saved default reads well, and the copy stays
+    EXPECT_EQ(GameBean::damagedKeys, std::vector<std::string>{});
+    EXPECT_EQ(store_.text(aside), c.keptText);
+}
+
+using Stored = test::RecordingStore::Stored;
+
+INSTANTIATE_TEST_SUITE_P(WrongKind, GameBeanWrongValue, testing::Values(
+    WrongValueCase{"gold as text", "playerGolds", Stored{std::string("1500")}, "1500", [] { return GameBean::playerGolds == 800; }},
+    WrongValueCase{"gold as a fraction", "playerGolds", Stored{12.5f}, "12.5", [] { return GameBean::playerGolds == 800; }},
+    WrongValueCase{"keys as text", "playerKeyNum", Stored{std::string("x")}, "x", [] { return GameBean::playerKeyNum == 0; }},
+    WrongValueCase{"a prop as text", "playerProp3", Stored{std::string("2")}, "2", [] { return GameBean::playerProp[3] == 0; }},
+    WrongValueCase{"spent total not finite", "useGems", Stored{std::numeric_limits<float>::infinity()}, "inf",
+                   [] { return GameBean::totalPrice == 0.f; }},
+    WrongValueCase{"spent total as a whole number", "useGems", Stored{3}, "3", [] { return GameBean::totalPrice == 0.f; }},
+    WrongValueCase{"level results as a number", "levelBean", Stored{5}, "5", [] { return GameBean::getLevelProgrees() == 0; }},
+    WrongValueCase{"a time as a number", "signTime", Stored{7}, "7", [] { return GameBean::signTime == eng::DateTime{}; }}),
+    [](const testing::TestParamInfo<WrongValueCase>& param) { return "case" + std::to_string(param.index); });
+
+INSTANTIATE_TEST_SUITE_P(OutOfRange, GameBeanWrongValue, testing::Values(
+    WrongValueCase{"negative gold", "playerGolds", Stored{-5}, "-5", [] { return GameBean::playerGolds == 800; }},
+    WrongValueCase{"absurd gold", "playerGolds", Stored{2000000000}, "2000000000", [] { return GameBean::playerGolds == 800; }},
+    WrongValueCase{"negative gems", "playerGems", Stored{-1}, "-1", [] { return GameBean::playerGems == 0; }},
+    WrongValueCase{"negative keys", "playerKeyNum", Stored{-1}, "-1", [] { return GameBean::playerKeyNum == 0; }},
+    WrongValueCase{"absurd keys", "playerKeyNum", Stored{100000}, "100000", [] { return GameBean::playerKeyNum == 0; }},
+    WrongValueCase{"negative prop", "playerProp0", Stored{-3}, "-3", [] { return GameBean::playerProp[0] == 0; }},
+    WrongValueCase{"absurd tickets", "endlessEnterTicket", Stored{INT_MAX}, "2147483647",
+                   [] { return GameBean::endlessEnterTicket == 5; }},
+    WrongValueCase{"sign-in day past the table", "signDay", Stored{16}, "16", [] { return GameBean::signDay == 0; }},
+    WrongValueCase{"negative sign-in day", "signDay", Stored{-1}, "-1", [] { return GameBean::signDay == 0; }}),
+    [](const testing::TestParamInfo<WrongValueCase>& param) { return "case" + std::to_string(param.index); });
+
+TEST_F(GameBeanTest, AnEarlierKeptCopyOfADamagedValueIsNeverReplaced) {
+    store_.setInt("isFristInGame", 1);
+    store_.setString("playerGolds_damaged", "first damage");
+    store_.setString("playerGolds", "second damage");
+    start();
+    EXPECT_EQ(store_.text("playerGolds_damaged"), "first damage");
+    EXPECT_TRUE(loggedErrorContaining("an earlier copy stays"));
+}
+
+// Values another program wrote into the file store, which no typed read accepts.
+TEST_F(GameBeanTest, ValuesOfNoReadableKindInTheFileStoreAreKeptAside) {
+    eng::test::TempFolder folder;
+    const auto file = folder / "player.db";
+    { eng::SqliteStore created(file); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO kv VALUES ('isFristInGame', 1, 1), ('playerGolds', 1, 99999999999),"
+                           "('levelBean', 3, x'5b7b'), ('playerKeyNum', 1, NULL)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    eng::SqliteStore sqlite(file);
+    engine_.setStore(&sqlite);
+    start();
+    EXPECT_EQ(GameBean::playerGolds, 800);
+    EXPECT_EQ(GameBean::playerKeyNum, 0);
+    EXPECT_EQ(GameBean::damagedKeys, (std::vector<std::string>{"playerGolds", "playerKeyNum", "levelBean"}));
+    EXPECT_EQ(sqlite.getString("playerGolds_damaged"), "99999999999");
+    EXPECT_EQ(sqlite.getString("levelBean_damaged"), "5b7b");
+    EXPECT_EQ(sqlite.getString("playerKeyNum_damaged"), "NULL");
+    GameBean::saveGameData();
+    EXPECT_EQ(sqlite.getInt("playerGolds"), 800);
+    EXPECT_EQ(sqlite.getString("playerGolds_damaged"), "99999999999");
+    EXPECT_EQ(sqlite.getString("levelBean_damaged"), "5b7b");
+    engine_.setStore(&store_);
+}
+
+TEST_F(GameBeanTest, GoldAdditionsStopAtTheEndsOfItsRange) {
+    start();
+    GameBean::playerGolds = GameBean::kGoldRange.max - 10;
+    GameBean::addPlayerGolds(INT_MAX, false);
+    EXPECT_EQ(GameBean::playerGolds, GameBean::kGoldRange.max);
+    EXPECT_EQ(store_.getInt("playerGolds"), GameBean::kGoldRange.max);
+    GameBean::addPlayerGolds(INT_MIN, false);
+    EXPECT_EQ(GameBean::playerGolds, 0);
+    GameBean::playerGems = 5;
+    GameBean::addPlayerGems(INT_MAX, false);
+    EXPECT_EQ(GameBean::playerGems, GameBean::kGoldRange.max);
+}
+
+TEST(GameBeanCounts, AdditionSaturatesInsideTheRange) {
+    const struct {
+        int count, value, expected;
+    } cases[] = {
+        {5, 3, 8}, {99'998, 5, 99'999}, {2, -5, 0}, {INT_MAX, INT_MAX, 99'999}, {0, INT_MIN, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameBean::addCount(c.count, c.value, GameBean::kCountRange), c.expected) << c.count << " + " << c.value;
+    }
+}
+
+TEST_F(GameBeanTest, ACountRaisedPastItsTopIsSavedAtTheTopAndReadsBackWhole) {
+    start();
+    GameBean::playerKeyNum = GameBean::kCountRange.max + 1; // as a screen's "+= 1" leaves it
+    GameBean::playerProp[2] = GameBean::kCountRange.max + 1;
+    GameBean::endlessEnterTicket = -1;
+    GameBean::savePlayerData();
+    GameBean::saveEndlessData();
+    start();
+    EXPECT_EQ(GameBean::playerKeyNum, GameBean::kCountRange.max);
+    EXPECT_EQ(GameBean::playerProp[2], GameBean::kCountRange.max);
+    EXPECT_EQ(GameBean::endlessEnterTicket, 0);
+    EXPECT_TRUE(GameBean::damagedKeys.empty());
 }
 
 TEST_F(GameBeanTest, LevelProgressCountsLeadingWonLevels) {
