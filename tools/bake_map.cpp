@@ -58,8 +58,12 @@ void bakeTrack(ordered_json& track, const fs::path& file, int number) {
     if (!track.is_object()) fail(file, where + " is not an object");
     if (!track.contains("interval") || !track["interval"].is_number()) fail(file, where + " has no \"interval\"");
     const float interval = track["interval"].get<float>();
-    if (interval < game::CurveCreator::kMinInterval) {
+    if (!(interval >= game::CurveCreator::kMinInterval)) {
         fail(file, where + ": interval " + std::to_string(interval) + " is below the least of 0.1");
+    }
+    if (interval > game::TrackMapFile::kMaxSampleGap) {
+        fail(file, where + ": interval " + std::to_string(interval) + " is above a ball's width of " +
+                       std::to_string(game::TrackMapFile::kMaxSampleGap));
     }
     if (!track.contains("controlPoints") || !track["controlPoints"].is_array()) {
         fail(file, where + " has no \"controlPoints\" list");
@@ -146,7 +150,7 @@ void bakeFile(const fs::path& in, const fs::path& out) {
     ordered_json doc;
     try {
         doc = ordered_json::parse(text.str());
-    } catch (const ordered_json::parse_error& e) {
+    } catch (const ordered_json::exception& e) { // also a number too large for a double
         fail(in, std::string("is not valid JSON: ") + e.what());
     }
     if (!doc.is_object() || !doc.contains("tracks") || !doc["tracks"].is_array()) fail(in, "has no \"tracks\" list");

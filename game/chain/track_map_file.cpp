@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -25,7 +27,11 @@ eng::Vec3 readPoint(const json& value, const std::string& source, const std::str
     for (const json& v : value) {
         if (!v.is_number()) fail(source, what + " holds something that is not a number");
     }
-    return {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : 0.f};
+    const eng::Vec3 point{value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : 0.f};
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) {
+        fail(source, what + " holds a number too large to place");
+    }
+    return point;
 }
 
 std::vector<eng::Vec3> readPoints(const json& owner, const char* key, const std::string& source,
@@ -48,8 +54,12 @@ TrackMapTrack readTrack(const json& value, const std::string& source, int number
     auto interval = value.find("interval");
     if (interval == value.end() || !interval->is_number()) fail(source, where + " has no \"interval\"");
     track.interval = interval->get<float>();
-    if (track.interval < 0.1f) {
+    if (!(track.interval >= 0.1f)) {
         fail(source, where + ": interval " + std::to_string(track.interval) + " is below the least of 0.1");
+    }
+    if (track.interval > TrackMapFile::kMaxSampleGap) {
+        fail(source, where + ": interval " + std::to_string(track.interval) + " is above a ball's width of " +
+                         std::to_string(TrackMapFile::kMaxSampleGap));
     }
     track.controlPoints = readPoints(value, "controlPoints", source, where);
     const int count = static_cast<int>(track.controlPoints.size());
@@ -64,6 +74,14 @@ TrackMapTrack readTrack(const json& value, const std::string& source, int number
     track.samples = readPoints(value, "samples", source, where);
     if (static_cast<int>(track.samples.size()) < TrackMapFile::kMinSamples) {
         fail(source, where + " has no baked samples; bake the map with bake_map");
+    }
+    for (size_t i = 1; i < track.samples.size(); ++i) {
+        const float gap = (track.samples[i] - track.samples[i - 1]).length();
+        if (!(gap > 0.f) || gap > TrackMapFile::kMaxSampleGap) {
+            fail(source, where + ": samples " + std::to_string(i) + " and " + std::to_string(i + 1) + " are " +
+                             std::to_string(gap) + " apart; samples lie above 0 and at most " +
+                             std::to_string(TrackMapFile::kMaxSampleGap) + " apart");
+        }
     }
     auto hole = value.find("hole");
     track.hole = hole != value.end() ? readPoint(*hole, source, where + ": hole").xy() : track.samples.back().xy();
@@ -89,7 +107,9 @@ std::string kindList() {
 float readNumber(const json& owner, const char* key, const std::string& source, const std::string& where) {
     auto it = owner.find(key);
     if (it == owner.end() || !it->is_number()) fail(source, where + " has no number \"" + key + "\"");
-    return it->get<float>();
+    const float number = it->get<float>();
+    if (!std::isfinite(number)) fail(source, where + ": \"" + key + "\" is too large");
+    return number;
 }
 
 eng::Vec2 readSize(const json& owner, const std::string& source, const std::string& where) {
@@ -123,6 +143,7 @@ ZoneShape readShape(const json& zone, const std::string& source, const std::stri
         shape.centre = readPoint(*centre, source, what + ": centre").xy();
         shape.radius = readNumber(*circle, "radius", source, what);
         if (!(shape.radius > 0.f)) fail(source, what + ": radius must be above 0");
+        if (shape.radius > TrackMapFile::kMaxZoneRadius) fail(source, what + ": radius is larger than the screen");
     } else {
         shape.kind = ZoneShape::Kind::Polygon;
         for (const eng::Vec3& p : readPoints(zone, "polygon", source, where)) shape.points.push_back(p.xy());
@@ -141,10 +162,12 @@ int readTrackNumber(const json& zone, const char* key, int trackCount, const std
                     const std::string& where) {
     auto it = zone.find(key);
     if (it == zone.end()) return -1;
-    if (!it->is_number_integer() || it->get<int>() < 1 || it->get<int>() > trackCount) {
+    // Read wide: a huge number must not wrap round into the range.
+    const int64_t number = it->is_number_integer() ? it->get<int64_t>() : 0;
+    if (number < 1 || number > trackCount) {
         fail(source, where + ": \"" + key + "\" must name a track of this map, 1 to " + std::to_string(trackCount));
     }
-    return it->get<int>() - 1;
+    return static_cast<int>(number) - 1;
 }
 
 TrackMapZone readZone(const json& value, int trackCount, const std::string& source, int number) {
@@ -167,6 +190,7 @@ TrackMapZone readZone(const json& value, int trackCount, const std::string& sour
         zone.shape.kind = ZoneShape::Kind::Circle;
         zone.shape.radius = readNumber(value, "radius", source, where);
         if (!(zone.shape.radius > 0.f)) fail(source, where + ": radius must be above 0");
+        if (zone.shape.radius > TrackMapFile::kMaxZoneRadius) fail(source, where + ": radius is larger than the screen");
     } else {
         zone.shape = readShape(value, source, where);
     }
@@ -221,7 +245,7 @@ TrackMap TrackMapFile::parse(std::string_view text, const std::string& source) {
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) { // also a number too large for a double
         fail(source, std::string("is not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) fail(source, "is not a map (a JSON object)");

@@ -1,7 +1,8 @@
 // Reads baked maps ("levels/<name>" is <asset folder>/levels/<name>.json) and checks
-// that every track can be played (at least 4 control points in whole segments, a
-// spacing of at least 0.1, baked samples) and that every zone has a known kind, one
-// good shape and names tracks the map has.
+// that every track can be played (finite numbers, at least 4 control points in whole
+// segments, a spacing of 0.1 to a ball's width, baked samples no further apart than a
+// ball) and that every zone has a known kind, one good shape within the screen and
+// names tracks the map has.
 //
 //   TrackMap map = TrackMapFile::load("map_1");   // throws MapError naming the file
 #pragma once
@@ -20,6 +21,10 @@ public:
     static constexpr int kMaxTracks = 2;
     static constexpr int kMinControlPoints = 4;
     static constexpr int kMinSamples = 2; // one segment to roll along
+    // Samples further apart than neighbouring balls would let a step skip a ball.
+    static constexpr float kMaxSampleGap = 0.674f;
+    // The portrait screen's height in world units: no zone reaches beyond it.
+    static constexpr float kMaxZoneRadius = 14.f;
 
     // The asset name of a map: "levels/<mapName>".
     static std::string assetName(std::string_view mapName);

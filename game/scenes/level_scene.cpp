@@ -8,6 +8,7 @@
 
 #include "engine/anim/particle_emitter.h"
 #include "engine/anim/tween_system.h"
+#include "engine/assets/asset_error.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -68,6 +69,28 @@ constexpr double kGlowPulseSeconds = 0.6;
 constexpr Vec3 kBallShadowOffset{0.07f, -0.09f, 0.f};
 constexpr Vec3 kRoadShadowOffset{0.10f, -0.14f, 0.f};
 constexpr float kUvPerWidth = 1.f; // one paving tile per road width along the track
+
+constexpr const char* kRoadArt = "art/road/paving";
+constexpr const char* kHoleArt = "art/level/portal_blue";
+constexpr const char* kGlowArt = "art/level/danger_glow";
+
+// Every picture the level draws, fetched before anything is built: art that is missing,
+// unreadable or outside the assets folder stops the level like a broken map does.
+void loadLevelArt(const TrackMap& map, const std::string& mapFile) {
+    eng::TextureCache& textures = eng::TextureCache::shared();
+    auto load = [&](const std::string& what, const std::string& name) {
+        try {
+            textures.get(name);
+        } catch (const eng::AssetError& e) {
+            throw MapError(mapFile + ": " + what + " art \"" + name + "\": " + e.what());
+        }
+    };
+    if (!map.background.empty()) load("background", map.background);
+    for (const char* name : {kRoadArt, kHoleArt, kGlowArt}) load("road", name);
+    for (size_t i = 0; i < map.zones.size(); ++i) {
+        if (!map.zones[i].art.empty()) load("zone " + std::to_string(i + 1), map.zones[i].art);
+    }
+}
 
 std::string suffixed(const std::string& name, size_t index) {
     return index == 0 ? name : name + " (" + std::to_string(index) + ")";
@@ -216,6 +239,7 @@ void LevelScene::build(Scene& scene, int number, const eng::AssetRoot& maps) {
         std::optional<TrackMap> prepared;
         if (&maps == &eng::AssetRoot::global()) prepared = LevelPreparation::takeMap(mapNameForLevel(number));
         map = prepared ? std::move(*prepared) : TrackMapFile::load(maps, mapNameForLevel(number));
+        loadLevelArt(map, maps.file(TrackMapFile::assetName(mapNameForLevel(number)), ".json").string());
     } catch (const MapError& e) {
         eng::Engine::current().error(e.what());
         buildBrokenLevel(scene, e.what());
@@ -273,9 +297,9 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     turret->sceneLevel = level;
     buildLevelTurret(scene, *turret, *hud, map);
 
-    auto roadTexture = textures.get("art/road/paving");
-    auto holeTexture = textures.get("art/level/portal_blue");
-    auto glowTexture = textures.get("art/level/danger_glow");
+    auto roadTexture = textures.get(kRoadArt);
+    auto holeTexture = textures.get(kHoleArt);
+    auto glowTexture = textures.get(kGlowArt);
 
     for (size_t i = 0; i < map.tracks.size(); ++i) {
         const TrackMapTrack& source = map.tracks[i];

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/headless_runner.h"
@@ -168,6 +172,52 @@ TEST_F(LevelSceneTest, ABrokenMapStartsNoChain) {
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->getComponent<MainStart>(), nullptr);
     runner.runFrames(5);
+}
+
+// Art the map names that cannot be drawn stops the level with one line naming the map
+// and the picture, as a broken map does.
+TEST_F(LevelSceneTest, MapArtThatCannotBeDrawnStartsNoChain) {
+    namespace fs = std::filesystem;
+    std::ifstream shipped(eng::AssetRoot::global().file("levels/map_1", ".json"));
+    std::stringstream text;
+    text << shipped.rdbuf();
+    const nlohmann::json good = nlohmann::json::parse(text.str());
+    const nlohmann::json coverArt = {{"sprite", "../outside"}, {"size", {1, 1}}};
+    const struct {
+        const char* what;
+        const char* key;
+        nlohmann::json value;
+        const char* fault;
+    } cases[] = {
+        {"a missing background", "background", "art/level/no_such_meadow", "background art \"art/level/no_such_meadow\""},
+        {"a background outside the assets", "background", "../../etc/passwd", "'..' part"},
+        {"an absolute background", "background", "/etc/passwd", "is absolute"},
+        {"zone art outside the assets", "zones",
+         nlohmann::json::array({{{"kind", "hide"}, {"box", {{"centre", {0, 0}}, {"size", {1, 1}}}}, {"art", coverArt}}}),
+         "zone 1 art \"../outside\""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        eng::test::TempFolder temp;
+        const fs::path folder = temp.path();
+        fs::create_directories(folder / "levels");
+        nlohmann::json map = good;
+        map[k.key] = k.value;
+        eng::test::writeBytes(folder / "levels" / "map_1.json", map.dump());
+        eng::AssetRoot maps(folder);
+        std::string reported;
+        engine.reportError = [&](const std::string& message) { reported = message; };
+        engine.scenes().registerNumbered("Level ", [&](eng::Scene& scene, int n) { LevelScene::build(scene, n, maps); });
+        engine.scenes().loadNow("Level 1");
+
+        EXPECT_EQ(reported.rfind((folder / "levels" / "map_1.json").string() + ": ", 0), 0u) << reported;
+        EXPECT_NE(reported.find(k.fault), std::string::npos) << reported;
+        EXPECT_EQ(reported.find('\n'), std::string::npos) << reported;
+        eng::Object* camera = engine.find("Main Camera");
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->getComponent<MainStart>(), nullptr);
+        runner.runFrames(2);
+    }
 }
 
 } // namespace

@@ -122,6 +122,58 @@ TEST(TrackMapFileTest, ABrokenZoneIsReportedWithItsNumberAndTheFault) {
     }
 }
 
+// Numbers and shapes the game cannot play are refused, not left to hang or overflow.
+TEST(TrackMapFileTest, AMapOutsideWhatTheGameCanPlayIsRefused) {
+    const char* points = R"("controlPoints": [[0,0],[1,0],[2,0],[3,0]])";
+    auto track = [&](const std::string& interval, const std::string& samples, const std::string& rest = "") {
+        return "{\"interval\": " + interval + ", " + points + ", \"samples\": " + samples + rest + "}";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* fault;
+    } cases[] = {
+        {"a number too large for a double", mapWith(track("1e400", "[[0,0],[0.1,0]]")), "is not valid JSON"},
+        {"a point too large to place", mapWith(kGoodTrack, R"(, "turretBase": [1e300, -1])"),
+         "turretBase holds a number too large"},
+        {"a hole too large to place", mapWith(track("0.1", "[[0,0],[0.1,0]]", R"(, "hole": [0, 1e39])")),
+         "track 1: hole holds a number too large"},
+        {"a spacing too large for a float", mapWith(track("1e300", "[[0,0],[0.1,0]]")), "interval inf is above a ball's width"},
+        {"samples further apart than a ball", mapWith(track("0.7", "[[0,0],[0.7,0]]")),
+         "interval 0.700000 is above a ball's width"},
+        {"a sample jump", mapWith(track("0.1", "[[0,0],[0.1,0],[5,0]]")), "samples 2 and 3 are 4.900000 apart"},
+        {"a track of no length", mapWith(track("0.1", "[[1,1],[1,1]]")), "samples 1 and 2 are 0.000000 apart"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string message = expectError(k.text);
+        EXPECT_EQ(message.rfind("/maps/broken.json: ", 0), 0u) << message;
+        EXPECT_NE(message.find(k.fault), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+TEST(TrackMapFileTest, AZoneOutsideWhatTheGameCanPlayIsRefused) {
+    const struct {
+        const char* zones;
+        const char* fault;
+    } cases[] = {
+        {R"([{"kind": "hide", "circle": {"centre": [0, 0], "radius": 15}}])", "circle: radius is larger than the screen"},
+        {R"([{"kind": "end", "track": 1, "radius": 1e30}])", "zone 1 (end): radius is larger than the screen"},
+        {R"([{"kind": "hide", "circle": {"centre": [0, 0], "radius": 1e39}}])", "\"radius\" is too large"},
+        {R"([{"kind": "end", "track": 4294967297, "radius": 1}])", "\"track\" must name a track of this map, 1 to 2"},
+        {R"([{"kind": "end", "track": 18446744073709551615, "radius": 1}])", "\"track\" must name a track"},
+        {R"([{"kind": "crossing", "box": {"centre": [0, 0], "size": [1, 1]}, "under": 4294967298}])",
+         "\"under\" must name a track"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.zones);
+        const std::string message = expectError(mapWithZones(k.zones));
+        EXPECT_EQ(message.rfind("/maps/broken.json: ", 0), 0u) << message;
+        EXPECT_NE(message.find(k.fault), std::string::npos) << message;
+    }
+}
+
 TEST(TrackMapFileTest, ZonesAreReadWithTheirShapesTracksAndArt) {
     TrackMap map = TrackMapFile::parse(mapWithZones(R"([
         {"kind": "bridge", "box": {"centre": [1, 2], "size": [3, 4], "angle": 30},
