@@ -28,6 +28,8 @@ Vec3 lerp3(Vec3 a, Vec3 b, float f) { return {a.x + (b.x - a.x) * f, a.y + (b.y 
 
 Vec3 mapPoint(const eng::Affine2& tr, Vec3 p) { return {tr.apply({p.x, p.y}), p.z}; }
 
+constexpr float kWholeFloats = 16777216.f; // 2^24: every whole number below is a float
+
 } // namespace
 
 void CurveCreator::visitRefs(eng::RefRemap& remap) { remap(SendTo); }
@@ -113,7 +115,9 @@ void CurveCreator::CalculateLength(float bakeInterval, const eng::Affine2& Point
     const float lo = 0.98f * bakeInterval, hi = 1.02f * bakeInterval, overshoot = 1.01f * bakeInterval;
     for (int i = 0; i + 3 < count; i += 3) {
         float u = 0.f;
-        while (u < 1.f) {
+        // A segment too long for the spacing backs up past the window every time; the
+        // walk gives up on it after this many steps rather than for ever.
+        for (int step = 0; u < 1.f && step < kMaxBakeSteps; ++step) {
             u += 0.0001f;
             Vec3 p = segment(i, u);
             float d = (p - last).length();
@@ -129,7 +133,8 @@ void CurveCreator::CalculateLength(float bakeInterval, const eng::Affine2& Point
 
 std::vector<Vec2> CurveCreator::CalculateEvenlySpacedPoints(float spacing, float resolution) const {
     std::vector<Vec2> result;
-    if (EvoPoint.empty() || spacing <= 0.f) return result;
+    // A spacing of a ball's hundredth or less would put millions of points on a track.
+    if (EvoPoint.empty() || !(spacing >= kMinSpacing)) return result;
     result.push_back(planar(EvoPoint.front()));
     Vec2 prev = result.back();
     float carried = 0.f;
@@ -137,7 +142,8 @@ std::vector<Vec2> CurveCreator::CalculateEvenlySpacedPoints(float spacing, float
         std::vector<Vec2> p = GetPointsInSegment(s);
         float net = eng::distance(p[0], p[1]) + eng::distance(p[1], p[2]) + eng::distance(p[2], p[3]);
         float divisions = std::ceil((net / 2.f + eng::distance(p[0], p[3])) * resolution * 10.f);
-        if (divisions < 1.f) divisions = 1.f;
+        // Beyond this the step 1/divisions no longer moves u; below 1 there is no step.
+        divisions = std::clamp(divisions, 1.f, kMaxDivisions);
         float u = 0.f;
         while (u <= 1.f) {
             u += 1.f / divisions;
@@ -163,10 +169,12 @@ Vec3 CurveCreator::GetNewVector(BallControl& fobject, int speed, int t, float c,
 
     if (c > 0.f) {
         if (a >= 1.f) {
-            do {
-                a -= 1.f;
-                index += 1;
-            } while (a >= 1.f);
+            // The whole samples crossed, counted at once (exact for a float) and no further
+            // than just past the hole: a huge step ends there instead of stalling.
+            const float whole = std::floor(a);
+            const float room = float(std::max(N + 1 - index, 1));
+            a = std::isfinite(a) ? a - whole : 0.f;
+            index += static_cast<int>(std::min(whole, room));
             if (live && index < N) fobject.c = index;
         }
         if (live && index > N - 2) endOfTrack(fobject);
@@ -181,10 +189,12 @@ Vec3 CurveCreator::GetNewVector(BallControl& fobject, int speed, int t, float c,
         Vec3 result = kOffTrack;
         bool onTrack = true;
         if (a <= 0.f) {
-            do {
-                a += 1.f;
-                index -= 1;
-            } while (a <= 0.f);
+            // As forward: counted at once, and no further than just off the start. Past
+            // the float's whole numbers the fraction is lost; the ball rests at 1 then.
+            const float steps = std::floor(-a) + 1.f;
+            const float room = float(std::max(index, 0) + 1);
+            a = steps < kWholeFloats ? a + steps : 1.f;
+            index -= static_cast<int>(std::min(steps, room));
             if (index < 1) {
                 if (live) fobject.c = 0;
                 onTrack = false;

@@ -22,6 +22,11 @@ public:
     static constexpr eng::Vec3 kOffTrack{-100.f, -100.f, -100.f};
     // Baking needs at least this spacing; below it the samples are left as they were.
     static constexpr float kMinInterval = 0.1f;
+    // Bounds of the authoring walks: baking steps per segment (a hundred passes of its
+    // 10000 steps), divisions of a segment and the least spacing of evenly spaced points.
+    static constexpr int kMaxBakeSteps = 1'000'000;
+    static constexpr float kMaxDivisions = 100'000.f;
+    static constexpr float kMinSpacing = 0.001f;
 
     std::vector<eng::Vec3> EvoPoint;   // anchor, handle, handle, anchor, ... (3k+1 points)
     float LengthOfBezier = 2.786111f;  // as last measured by CalculateLength

@@ -104,7 +104,9 @@ void MainStart::onStarted() {
     GeneratedBalls.clear();
     ConvertTo = {};
     float rest = distance;
-    while (rest >= interval) {
+    // The map reader holds the spacing to at least the baking's least; a finer one would
+    // take a step of nothing here.
+    while (interval >= CurveCreator::kMinInterval && rest >= interval) {
         rest -= interval;
         ConvertTo.x += 1.f;
     }

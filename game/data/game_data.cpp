@@ -1,8 +1,49 @@
 #include "game/data/game_data.h"
 
+#include <sstream>
+
 #include "engine/assets/text_assets.h"
+#include "game/chain/ball_color.h"
 
 namespace game {
+
+namespace {
+
+std::string shown(float number) {
+    std::ostringstream out;
+    out << number;
+    return out.str();
+}
+
+float readSpeed(const TextTable::Row& row, size_t column, std::string_view field) {
+    const float speed = row.number(column, field);
+    if (speed < 0.f || speed > GameData::kMaxChainSpeed) {
+        row.fail(column, field, shown(speed) + " is outside 0 to " + shown(GameData::kMaxChainSpeed) + " samples per step");
+    }
+    return speed;
+}
+
+int readCount(const TextTable::Row& row, size_t column, std::string_view field) {
+    const int count = row.integer(column, field);
+    if (count < 0) row.fail(column, field, std::to_string(count) + " is below 0");
+    return count;
+}
+
+void checkColours(const TextTable::Row& row, size_t column, std::string_view field, const std::vector<int>& colours) {
+    for (int colour : colours) {
+        if (colour < 0 || colour >= kOrdinaryColorCount) {
+            row.fail(column, field, "colour " + std::to_string(colour) + " is none of 0 to " +
+                                        std::to_string(kOrdinaryColorCount - 1));
+        }
+    }
+}
+
+// The game indexes the first record of these tables.
+void requireRecords(const TextTable& table) {
+    if (table.rowCount() == 0) throw TableError(table.origin() + ": has no record line after the header");
+}
+
+} // namespace
 
 GameData& GameData::instance() {
     if (!instance_) owned_ = std::make_unique<GameData>();
@@ -52,6 +93,8 @@ LevelData GameData::readLevel(const TextTable::Row& row, bool hasGameMode) {
     LevelData level;
     level.levelId = row.integer(0, "levelId");
     auto [colours1, colours2] = row.integerListPair(1, "levelColorList1-levelColorList2");
+    checkColours(row, 1, "levelColorList1-levelColorList2", colours1);
+    checkColours(row, 1, "levelColorList1-levelColorList2", colours2);
     level.levelColorList1 = std::move(colours1);
     level.levelColorList2 = std::move(colours2);
     level.levelDifficulty = row.integer(2, "levelDifficulty");
@@ -60,18 +103,22 @@ LevelData GameData::readLevel(const TextTable::Row& row, bool hasGameMode) {
     level.star1 = row.integer(5, "star1");
     level.star2 = row.integer(6, "star2");
     level.star3 = row.integer(7, "star3");
-    level.ballNum = row.integer(8, "ballNum");
+    level.ballNum = readCount(row, 8, "ballNum");
     // The table gives the slow-down zone as the last v percent of the track.
     level.slowdownProgressPer = (100.f - row.number(9, "slow-down share")) / 100.f;
     for (size_t i = 0; i < level.continueSameBallPer.size(); ++i) {
         level.continueSameBallPer[i] = row.integer(10 + i, "continueSameBallPer");
     }
-    level.BaseSpeed = row.number(17, "BaseSpeed");
-    level.EndSpeed = row.number(18, "EndSpeed");
-    level.StartBalls = row.integer(19, "StartBalls");
-    level.starPushSpeed = row.number(20, "starPushSpeed");
+    level.BaseSpeed = readSpeed(row, 17, "BaseSpeed");
+    level.EndSpeed = readSpeed(row, 18, "EndSpeed");
+    level.StartBalls = readCount(row, 19, "StartBalls");
+    level.starPushSpeed = readSpeed(row, 20, "starPushSpeed");
     level.starProgressPer = row.number(21, "starProgressPer");
     level.gameMode = hasGameMode ? row.integer(22, "gameMode") : 0;
+    if (level.gameMode < 0 || level.gameMode > GameData::kLastGameMode) {
+        row.fail(22, "gameMode", "level kind " + std::to_string(level.gameMode) + " is none of 0 to " +
+                                     std::to_string(GameData::kLastGameMode));
+    }
     return level;
 }
 
@@ -83,6 +130,7 @@ void GameData::loadGuideLevel() {
 void GameData::loadLevels() {
     levelData.clear();
     const TextTable table = openTable("LevelData");
+    requireRecords(table);
     for (size_t i = 0; i < table.rowCount(); ++i) levelData.push_back(readLevel(table.row(i), true));
 }
 
@@ -101,21 +149,25 @@ void GameData::loadSkills() {
 void GameData::loadEndless() {
     levelEndlessData.clear();
     const TextTable scenes = openTable("EndlessLevelData");
+    requireRecords(scenes);
     for (size_t i = 0; i < scenes.rowCount(); ++i) levelEndlessData.push_back(readLevel(scenes.row(i), true));
 
     endlessLevelDiffData.clear();
     const TextTable steps = openTable("EndlessLevelDiffData");
+    requireRecords(steps);
     for (size_t i = 0; i < steps.rowCount(); ++i) {
         const TextTable::Row& row = steps.row(i);
         EndlessLevelDifficultyData step;
         auto [colours1, colours2] = row.integerListPair(0, "levelColorList1-levelColorList2");
+        checkColours(row, 0, "levelColorList1-levelColorList2", colours1);
+        checkColours(row, 0, "levelColorList1-levelColorList2", colours2);
         step.levelColorList1 = std::move(colours1);
         step.levelColorList2 = std::move(colours2);
         for (size_t k = 0; k < step.continueSameBallPer.size(); ++k) {
             step.continueSameBallPer[k] = row.integer(1 + k, "continueSameBallPer");
         }
         step.score = row.integer(8, "score");
-        step.baseSpeed = row.number(9, "baseSpeed");
+        step.baseSpeed = readSpeed(row, 9, "baseSpeed");
         endlessLevelDiffData.push_back(std::move(step));
     }
 }

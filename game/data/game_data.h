@@ -53,11 +53,15 @@ public:
 
     static constexpr int kWheelSlots = 10;
     static constexpr int kSkillCount = 3;
+    // The fastest a chain rolls, in samples per physics step: the opening rush.
+    static constexpr float kMaxChainSpeed = 2.f;
+    static constexpr int kLastGameMode = 3; // the boss level
 
     // Tests: drops the instance and empties the wheel tables.
     static void resetStatics();
 
-    // One record of the level layout; the tutorial level has no game-mode column.
+    // One record of the level layout; the tutorial level has no game-mode column. Speeds,
+    // ball counts, colours and the level kind outside what the game plays throw TableError.
     static LevelData readLevel(const TextTable::Row& row, bool hasGameMode);
 
 private:

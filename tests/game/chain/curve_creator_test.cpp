@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sorting_group.h"
@@ -75,6 +76,36 @@ TEST_F(PathStepTest, LiveStepsLandWhereTheRulesSay) {
             EXPECT_NEAR(p.y, 0.f, kEps);
         }
     }
+}
+
+// Steps far beyond the track (a speed no float loop could count off) end at once.
+TEST_F(PathStepTest, AHugeStepLeavesTheTrackAtOnce) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const StepCase cases[] = {
+        {"far forward", 5, 0.2f, 1e30f, 5, 0.f, true},
+        {"endlessly forward", 5, 0.2f, inf, 5, 0.f, true},
+        {"far back", 5, 0.5f, -1e30f, 0, 1.f, true},
+        {"endlessly back", 5, 0.5f, -inf, 0, 1.f, true},
+        {"back by more than the track", 5, 0.5f, -40.25f, 0, 0.25f, true},
+    };
+    for (const StepCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Vec3 p = step(k.c, k.t, k.amount);
+        EXPECT_EQ(ball->c, k.wantC);
+        EXPECT_NEAR(ball->t, k.wantT, kEps);
+        EXPECT_EQ(p, CurveCreator::kOffTrack);
+        EXPECT_EQ(step(k.c, k.t, k.amount, false), CurveCreator::kOffTrack);
+    }
+}
+
+// A segment far longer than the spacing can never settle into the window; baking stops.
+TEST(CurveCreatorBake, ASegmentTooLongForTheSpacingEnds) {
+    CurveCreator c;
+    c.EvoPoint = {{0.f, 0.f, 0.f}, {1e6f, 0.f, 0.f}, {2e6f, 0.f, 0.f}, {3e6f, 0.f, 0.f}};
+    c.CalculateLength(0.1f, eng::Affine2{});
+    EXPECT_FALSE(c.SetOfPoints.empty());
+    EXPECT_TRUE(c.CalculateEvenlySpacedPoints(1e-30f).empty());
+    EXPECT_FALSE(c.CalculateEvenlySpacedPoints(1e5f).empty());
 }
 
 TEST_F(PathStepTest, LookUpModeLeavesTheBallAlone) {

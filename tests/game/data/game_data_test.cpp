@@ -19,6 +19,15 @@ std::string levelLine(const std::string& id, const std::string& colours = "0,1,2
            "\t5\t20\t35\t25\t10\t5\t0\t0.05\t0.025\t12\t0.2\t0.25\t" + mode + "\n";
 }
 
+// levelLine("1") with one column (from 0) replaced.
+std::string levelLineWith(size_t column, const std::string& value) {
+    std::string line = levelLine("1");
+    size_t begin = 0;
+    for (size_t i = 0; i < column; ++i) begin = line.find('\t', begin) + 1;
+    const size_t end = line.find_first_of("\t\n", begin);
+    return line.replace(begin, end - begin, value);
+}
+
 std::string tutorialLine() {
     return "0\t0,1,2-0,1,2\t1\t1\t20\t260\t400\t550\t24\t20\t0\t10\t40\t30\t20\t0\t0\t0.04\t0.02\t8\t0.15\t0.15\n";
 }
@@ -212,7 +221,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameDataBrokenTable, testing::Values(
     BrokenTable{"SignData", "h\n1\t-1,2\t100\n", " line 2, column 3 (resNum): has 1 amounts for 2 reward kinds"},
     BrokenTable{"BuffData", "h\n0\tslow\t\n1\tmulticolour\t5\n", " line 2, column 3 (unlockLevel): a whole number is expected, found nothing"},
     BrokenTable{"Awheels/awheelOdds", "h\n1\t2\t3\n", " line 2, column 4 (odds): missing; the line has only 3 columns"},
-    BrokenTable{"Awheels/awheelValue", "kind\tamount\n6\t20\n", ": the wheel has 10 slots, the table has 1 record lines"}));
+    BrokenTable{"Awheels/awheelValue", "kind\tamount\n6\t20\n", ": the wheel has 10 slots, the table has 1 record lines"},
+    // Values outside what the game can play.
+    BrokenTable{"LevelData", "h\n" + levelLineWith(17, "1e30"),
+                " line 2, column 18 (BaseSpeed): 1e+30 is outside 0 to 2 samples per step"},
+    BrokenTable{"LevelData", "h\n" + levelLineWith(18, "-0.5"),
+                " line 2, column 19 (EndSpeed): -0.5 is outside 0 to 2 samples per step"},
+    BrokenTable{"LevelData", "h\n" + levelLineWith(20, "3"),
+                " line 2, column 21 (starPushSpeed): 3 is outside 0 to 2 samples per step"},
+    BrokenTable{"LevelData", "h\n" + levelLineWith(8, "-5"), " line 2, column 9 (ballNum): -5 is below 0"},
+    BrokenTable{"LevelData", "h\n" + levelLineWith(19, "-1"), " line 2, column 20 (StartBalls): -1 is below 0"},
+    BrokenTable{"LevelData", "h\n" + levelLineWith(22, "7"), " line 2, column 23 (gameMode): level kind 7 is none of 0 to 3"},
+    BrokenTable{"LevelData", "h\n" + levelLineWith(1, "0,9-1"),
+                " line 2, column 2 (levelColorList1-levelColorList2): colour 9 is none of 0 to 6"},
+    BrokenTable{"EndlessLevelData", "h\n" + levelLineWith(1, "0,1-2,8"),
+                " line 2, column 2 (levelColorList1-levelColorList2): colour 8 is none of 0 to 6"},
+    BrokenTable{"level0", "h\n" + levelLineWith(17, "100"), " line 2, column 18 (BaseSpeed): 100 is outside 0 to 2 samples per step"},
+    BrokenTable{"EndlessLevelDiffData", "h\n0,1-2\t5\t20\t35\t25\t10\t5\t0\t1000\t1e30\n",
+                " line 2, column 10 (baseSpeed): 1e+30 is outside 0 to 2 samples per step"},
+    BrokenTable{"EndlessLevelDiffData", "h\n0,7-2\t5\t20\t35\t25\t10\t5\t0\t1000\t0.1\n",
+                " line 2, column 1 (levelColorList1-levelColorList2): colour 7 is none of 0 to 6"},
+    BrokenTable{"LevelData", "header only\n", ": has no record line after the header"},
+    BrokenTable{"EndlessLevelData", "header only\n", ": has no record line after the header"},
+    BrokenTable{"EndlessLevelDiffData", "header only\n", ": has no record line after the header"}));
 
 TEST_F(GameDataFixture, AMissingTableIsAnAssetErrorNamingItsPath) {
     auto data = load();
