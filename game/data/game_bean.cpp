@@ -19,12 +19,6 @@ eng::KeyValueStore& store() { return eng::Engine::current().store(); }
 
 std::string indexed(std::string_view key, size_t index) { return std::string(key) + std::to_string(index); }
 
-// The stored level results, or the reason they are not usable.
-struct ParsedLevels {
-    std::vector<LevelBean> levels;
-    std::string problem;
-};
-
 bool readInt(const nlohmann::json& value, int& out) {
     if (value.is_number_unsigned()) {
         const auto v = value.get<uint64_t>();
@@ -39,7 +33,31 @@ bool readInt(const nlohmann::json& value, int& out) {
     return true;
 }
 
-ParsedLevels parseLevelBeans(std::string_view text) {
+// The stored level results. A text that is not a JSON array is unusable as a whole; in
+// one that is, each entry that does not read comes back unplayed and the rest are kept.
+struct ParsedLevels {
+    std::vector<LevelBean> levels;
+    std::string problem;       // why the text is unusable, or what its damaged entries lack
+    bool usable = false;
+    size_t damagedEntries = 0;
+};
+
+// Why one stored entry does not read, or nothing when it reads into bean.
+std::optional<std::string> readLevelBean(const nlohmann::json& entry, LevelBean& bean) {
+    if (!entry.is_object()) return "is not an object";
+    if (!entry.contains("levelId") || !readInt(entry["levelId"], bean.levelId)) return "has no whole-number \"levelId\"";
+    if (!entry.contains("levelStar") || !readInt(entry["levelStar"], bean.levelStar) || bean.levelStar < 0 ||
+        bean.levelStar > 3) {
+        return "has no \"levelStar\" from 0 to 3";
+    }
+    if (!entry.contains("isGetKey") || !entry["isGetKey"].is_boolean()) return "has no true/false \"isGetKey\"";
+    bean.isGetKey = entry["isGetKey"].get<bool>();
+    // Older saves carried a "scores" member; it is simply not read.
+    return std::nullopt;
+}
+
+ParsedLevels parseLevelBeans(std::string_view text, const std::vector<LevelData>& table) {
+    constexpr size_t kNamedProblems = 3; // the log names the first few damaged entries
     ParsedLevels parsed;
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
@@ -50,31 +68,26 @@ ParsedLevels parseLevelBeans(std::string_view text) {
         parsed.problem = "not a JSON array";
         return parsed;
     }
+    parsed.usable = true;
     for (size_t i = 0; i < json.size(); ++i) {
-        const nlohmann::json& entry = json[i];
         LevelBean bean;
-        const std::string where = "entry " + std::to_string(i);
-        if (!entry.is_object()) {
-            parsed.problem = where + " is not an object";
-            return parsed;
+        if (const auto problem = readLevelBean(json[i], bean)) {
+            // The level stays where it is in the list, unplayed; past the table its own id
+            // is kept when it reads.
+            const int storedId = bean.levelId;
+            bean = LevelBean{i < table.size() ? table[i].levelId : storedId, 0, false};
+            if (parsed.damagedEntries < kNamedProblems) {
+                if (!parsed.problem.empty()) parsed.problem += "; ";
+                parsed.problem += "entry " + std::to_string(i) + " " + *problem;
+            }
+            ++parsed.damagedEntries;
         }
-        if (!entry.contains("levelId") || !readInt(entry["levelId"], bean.levelId)) {
-            parsed.problem = where + " has no whole-number \"levelId\"";
-            return parsed;
-        }
-        if (!entry.contains("levelStar") || !readInt(entry["levelStar"], bean.levelStar) || bean.levelStar < 0 ||
-            bean.levelStar > 3) {
-            parsed.problem = where + " has no \"levelStar\" from 0 to 3";
-            return parsed;
-        }
-        if (!entry.contains("isGetKey") || !entry["isGetKey"].is_boolean()) {
-            parsed.problem = where + " has no true/false \"isGetKey\"";
-            return parsed;
-        }
-        bean.isGetKey = entry["isGetKey"].get<bool>();
-        // Older saves carried a "scores" member; it is simply not read.
         parsed.levels.push_back(bean);
     }
+    if (parsed.damagedEntries > kNamedProblems) {
+        parsed.problem += "; " + std::to_string(parsed.damagedEntries - kNamedProblems) + " more damaged entries";
+    }
+    if (parsed.damagedEntries > 0) parsed.problem += " (those levels come back unplayed, the others are kept)";
     return parsed;
 }
 
@@ -275,10 +288,9 @@ void GameBean::loadLevel() {
     const std::vector<LevelData>& levels = GameData::instance().levelData;
     const std::string text = readStoredText("levelBean", "", "a JSON text").value_or("");
     if (!text.empty()) {
-        ParsedLevels parsed = parseLevelBeans(text);
-        if (!parsed.problem.empty()) {
-            reportDamaged("levelBean", text, parsed.problem);
-        } else {
+        ParsedLevels parsed = parseLevelBeans(text, levels);
+        if (parsed.damagedEntries > 0 || !parsed.usable) reportDamaged("levelBean", text, parsed.problem);
+        if (parsed.usable) {
             // A save from a shorter level table gets the new levels unplayed; entries
             // beyond the table are kept.
             while (parsed.levels.size() < levels.size()) {

@@ -165,6 +165,65 @@ TEST_F(GameBeanTest, DamagedLevelResultsPlayOnAsUnplayedLevels) {
     EXPECT_EQ(GameBean::getLevelProgrees(), 0);
 }
 
+// One damaged entry of the stored level results costs that entry only.
+struct DamagedEntryCase {
+    const char* what;
+    nlohmann::ordered_json entry;
+};
+
+void PrintTo(const DamagedEntryCase& c, std::ostream* os) { *os << c.what; }
+
+class GameBeanDamagedLevelEntry : public GameBeanTest, public testing::WithParamInterface<DamagedEntryCase> {};
+
+TEST_P(GameBeanDamagedLevelEntry, ComesBackUnplayedAndTheOthersAreKept) {
+    prepareData_ = [](GameData& data) {
+        data.levelData.resize(6);
+        for (int i = 0; i < 6; ++i) data.levelData[static_cast<size_t>(i)].levelId = i + 1;
+    };
+    nlohmann::ordered_json list = nlohmann::ordered_json::parse(storedLevels(5));
+    list[2] = GetParam().entry;
+    const std::string text = list.dump();
+    store_.setInt("isFristInGame", 1);
+    store_.setString("levelBean", text);
+    start();
+    ASSERT_EQ(GameBean::levelBeanList.size(), 6u);
+    EXPECT_EQ(GameBean::levelBeanList[0], (LevelBean{1, 0, true}));
+    EXPECT_EQ(GameBean::levelBeanList[1], (LevelBean{2, 1, false}));
+    EXPECT_EQ(GameBean::levelBeanList[2], (LevelBean{3, 0, false}));
+    EXPECT_EQ(GameBean::levelBeanList[3], (LevelBean{4, 3, false}));
+    EXPECT_EQ(GameBean::levelBeanList[4], (LevelBean{5, 0, false}));
+    EXPECT_EQ(GameBean::levelBeanList[5], (LevelBean{6, 0, false}));
+    EXPECT_TRUE(loggedErrorContaining("entry 2 ")) << GetParam().what;
+    EXPECT_EQ(GameBean::damagedKeys, std::vector<std::string>{"levelBean"});
+    EXPECT_EQ(store_.text("levelBean_damaged"), text);
+
+    GameBean::saveLevelData();
+    EXPECT_EQ(store_.text("levelBean_damaged"), text);
+    const nlohmann::json saved = nlohmann::json::parse(store_.text("levelBean"));
+    ASSERT_EQ(saved.size(), 6u);
+    EXPECT_EQ(saved[3]["levelStar"], 3);
+    EXPECT_EQ(saved[0]["isGetKey"], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameBeanDamagedLevelEntry, testing::Values(
+    DamagedEntryCase{"not an object", nlohmann::ordered_json::array({1, 2})},
+    DamagedEntryCase{"stars as text", {{"levelId", 3}, {"levelStar", "3"}, {"isGetKey", false}}},
+    DamagedEntryCase{"nine stars", {{"levelId", 3}, {"levelStar", 9}, {"isGetKey", false}}},
+    DamagedEntryCase{"no key member", {{"levelId", 3}, {"levelStar", 2}}},
+    DamagedEntryCase{"id as a fraction", {{"levelId", 3.5}, {"levelStar", 2}, {"isGetKey", false}}}),
+    [](const testing::TestParamInfo<DamagedEntryCase>& param) { return "case" + std::to_string(param.index); });
+
+TEST_F(GameBeanTest, ManyDamagedLevelEntriesAreNamedBriefly) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::parse(storedLevels(10));
+    for (size_t i = 0; i < 10; i += 2) list[i] = "broken";
+    store_.setString("levelBean", list.dump());
+    start();
+    EXPECT_TRUE(loggedErrorContaining("entry 0 is not an object; entry 2 is not an object; entry 4 is not an object; "
+                                      "2 more damaged entries"));
+    EXPECT_EQ(GameBean::levelBeanList[1], (LevelBean{2, 1, false}));
+    EXPECT_EQ(GameBean::levelBeanList[3], (LevelBean{4, 3, false}));
+}
+
 TEST_F(GameBeanTest, DamagedAdDayTimeCountsAsNeverAndRefillsTheDay) {
     store_.setString("time_ad", "bad");
     store_.setInt("endlessEnterTicket", 1);
