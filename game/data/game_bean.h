@@ -94,6 +94,7 @@ struct GameBeanState {
     std::vector<std::string> keptDamagedKeys;
     bool loading = false;
     std::vector<std::string> damagedKeys; // every key found damaged in this run, once each
+    bool damageTold = false;              // the player was shown the notice about them
 };
 
 // The values a stored count may hold, both ends included. A stored value outside is
@@ -246,6 +247,8 @@ public:
     static bool getInsterstitialCdReady(); // a true answer starts the next cool-down
     static void setInsterstitialCdTime();
     static bool getIsFreeBoxCdDone();
+    // At the lobby's start: the offline earnings, and once per run a notice when part of
+    // the save was found damaged.
     static void showOffLine();
     // The cool-downs the lobby and the wheel start. The first two change memory only (the
     // caller stores the ad values); the free box stores its time.

@@ -84,6 +84,10 @@ void GameBean::startFreeBoxCd() {
 }
 
 void GameBean::showOffLine() {
+    if (!state_.damageTold && !damagedKeys.empty() && TipsControl::instance) {
+        TipsControl::instance->showCloudTips("key_saveDamaged");
+        state_.damageTold = true;
+    }
     if (isFristInGame == 0) return;
     // An unknown time away earns nothing, rather than the most.
     const std::optional<std::string> text = readStoredText("logOutTime", "0", "a tick count");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/ui/text.h"
 #include "game/screens/tips_control.h"
 #include "tests/game/data/data_test_support.h"
 
@@ -232,6 +233,26 @@ TEST_F(OfflineEarnings, AreNotOfferedAtTheFirstStartOrForAnUnreadableTime) {
     tips = startLobby();
     EXPECT_EQ(tips->offlineEarnings, 0);
     EXPECT_TRUE(loggedErrorContaining("\"logOutTime\" is damaged"));
+}
+
+TEST_F(OfflineEarnings, ADamagedSaveIsToldOnceAtTheLobby) {
+    store_.setInt("isFristInGame", 1);
+    store_.setString("playerGolds", "lots");
+    start();
+    ASSERT_EQ(GameBean::damagedKeys, std::vector<std::string>{"playerGolds"});
+    int notices = 0;
+    for (int lobby = 0; lobby < 2; ++lobby) {
+        eng::Object* object = engine_.createObject("Tips");
+        eng::Object* notice = engine_.createObject("i_tips", object);
+        engine_.createObject("text", notice)->addComponent<eng::Text>("", 30.f, eng::kWhite);
+        notice->setActive(false);
+        object->addComponent<TipsControl>()->i_tips = notice;
+        engine_.runFrame(1.0 / 60.0); // the service starts and asks the player state
+        for (eng::Object* child : object->children()) notices += child->name == "i_tips" && child->activeSelf();
+        engine_.destroy(object);
+        engine_.runFrame(1.0 / 60.0);
+    }
+    EXPECT_EQ(notices, 1);
 }
 
 } // namespace
