@@ -27,9 +27,7 @@
 #include "engine/device/desktop_notification_backend.h"
 #include "engine/device/kept_crash_reports.h"
 #include "engine/device/local_notifications.h"
-#include "engine/store/data_folder.h"
-#include "engine/store/sqlite_store.h"
-#include "engine/store/store_error.h"
+#include "engine/store/player_files.h"
 #include "game/automation/automation_run.h"
 #include "game/automation/autoplay_bot.h"
 #include "engine/core/headless_runner.h"
@@ -44,25 +42,6 @@
 namespace {
 
 constexpr const char* kGameFolder = "marble-journey";
-
-// Opens the save; a damaged one stops the game unless the player asked for a fresh start.
-std::unique_ptr<eng::SqliteStore> openSave(const std::filesystem::path& file, bool resetSave, eng::Log& log) {
-    try {
-        return std::make_unique<eng::SqliteStore>(file);
-    } catch (const eng::StoreError& e) {
-        if (!resetSave) {
-            std::fprintf(stderr,
-                         "%s\nYour progress is kept as it is. Start with --reset-save to move this file aside "
-                         "and begin a new player.\n",
-                         e.what());
-            return nullptr;
-        }
-        std::filesystem::path aside = eng::SqliteStore::moveAside(file);
-        log.warning("the damaged save was moved to " + aside.string() + "; starting a new player");
-        std::fprintf(stderr, "The damaged save was moved to %s; starting a new player.\n", aside.c_str());
-        return std::make_unique<eng::SqliteStore>(file);
-    }
-}
 
 } // namespace
 
@@ -109,11 +88,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::filesystem::path dataDir =
-        options.dataDir.empty() ? eng::defaultDataFolder(kGameFolder) : std::filesystem::path(options.dataDir);
-    eng::ensureFolder(dataDir);
+    const eng::DataFolder data = eng::openDataFolder(options.dataDir, kGameFolder);
+    if (!data.error.empty()) {
+        std::fprintf(stderr, "%s\n", data.error.c_str());
+        return 2;
+    }
+    const std::filesystem::path& dataDir = data.path;
     eng::CrashReports crashes(dataDir / "crashes");
-    crashes.install();
+    if (const std::string error = eng::installCrashReports(crashes); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
     if (!options.assetsDir.empty()) {
         try {
             eng::AssetRoot::global().setOverride(options.assetsDir);
@@ -124,7 +109,12 @@ int main(int argc, char** argv) {
     }
 
     eng::Engine engine;
-    engine.log().openFile(dataDir / "game.log");
+    try {
+        engine.log().openFile(dataDir / "game.log");
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
 
     // ---- reminders and kept crash reports (before any scene: the reminder component
     // cancels the last run's timers as it is created) ----
@@ -143,9 +133,10 @@ int main(int argc, char** argv) {
         app::installDesktopSdk(engine, *sdkFaults, sdkLine, dataDir, !options.headless || !options.screenshot.empty());
     sdk::registerSdkDemoScene(engine.scenes());
     // ----
-    std::unique_ptr<eng::SqliteStore> save = openSave(dataDir / "save.db", options.resetSave, engine.log());
-    if (!save) return 2;
-    engine.setStore(save.get());
+    const eng::SaveOpening save = eng::openSave(dataDir / "save.db", options.resetSave, engine.log());
+    if (!save.message.empty()) std::fprintf(stderr, "%s\n", save.message.c_str());
+    if (!save.store) return 2;
+    engine.setStore(save.store.get());
     // ---- the app's end: every scene goes, newest first, then the start-up object (which
     // stores "logOutTime"), while the save is still open ----
     struct EndScenes {

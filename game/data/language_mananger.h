@@ -38,7 +38,8 @@ public:
     // Tests: forget the table, so the next lookup reads it again.
     static void resetStatics();
 
-private:
+    // Reads the table now; the start-up does, so a missing or broken table stops the game
+    // with its message before any screen needs a text.
     static void loadTable();
 };
 

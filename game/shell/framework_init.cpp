@@ -9,6 +9,7 @@
 #include "engine/store/store_error.h"
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
+#include "game/data/language_mananger.h"
 #include "game/level_ui/guide_manange.h"
 #include "game/platform/ad_platform.h"
 #include "game/platform/vorn_platform.h"
@@ -36,6 +37,7 @@ void FrameworkInit::onCreated() {
     };
     try {
         GameData::instance();
+        LanguageMananger::loadTable();
         GameBean::instance();
     } catch (const std::exception& error) {
         startError = error.what();

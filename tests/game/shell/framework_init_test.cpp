@@ -2,11 +2,17 @@
 // scene, the back key walking the window stack, and the time the player left.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
+#include <string>
 
+#include "engine/assets/asset_root.h"
 #include "engine/device/screen_sleep.h"
 #include "engine/render/camera.h"
+#include "game/data/language_mananger.h"
 #include "game/platform/ad_platform.h"
+#include "tests/common/temp_folder.h"
 #include "tests/game/platform/sdk_test_support.h"
 #include "tests/game/shell/shell_fixture.h"
 
@@ -131,6 +137,40 @@ TEST_F(FrameworkInitTest, AStartThatCannotReadTheSaveSaysWhyAndDecidesNothing) {
     EXPECT_EQ(activeScene(), "StartHUD");
     engine_.shutdown(); // nothing is stored on the way out
     engine_.setStore(&store_);
+}
+
+// The shipped tables in a folder of their own, with the language table replaced or gone.
+TEST_F(FrameworkInitTest, AStartWithoutAUsableLanguageTableSaysWhichFileAndWhy) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::optional<std::string> table; // nullopt: the file is missing
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "not found"},
+        {"a text missing", "key\tc\te\tz\tf\tg\ts\tt\tp\nkey_play\t1\t2\t3\t4\t5\t6\t7\n",
+         "LanguageData.txt:2: expected 9 tab-separated columns"},
+    };
+    const eng::AssetRoot savedRoot = eng::AssetRoot::global();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::test::TempFolder assets;
+        fs::copy(fs::path(MJ_SOURCE_ASSETS) / "Datas", assets / "Datas", fs::copy_options::recursive);
+        const fs::path table = assets / "Datas/LanguageData.txt";
+        fs::remove(table);
+        if (c.table) eng::test::writeBytes(table, *c.table);
+        eng::AssetRoot::global() = eng::AssetRoot(assets.path());
+        LanguageMananger::resetStatics();
+        resetShell();
+
+        EXPECT_FALSE(openStartScene(engine_));
+        EXPECT_NE(FrameworkInit::startError.find(table.string()), std::string::npos) << FrameworkInit::startError;
+        EXPECT_NE(FrameworkInit::startError.find(c.complaint), std::string::npos) << FrameworkInit::startError;
+        EXPECT_EQ(FrameworkInit::startError.find('\n'), std::string::npos) << FrameworkInit::startError;
+        eng::AssetRoot::global() = savedRoot;
+    }
+    LanguageMananger::resetStatics();
 }
 
 // ---- analytics ----
