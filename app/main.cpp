@@ -109,10 +109,8 @@ int main(int argc, char** argv) {
     }
 
     eng::Engine engine;
-    try {
-        engine.log().openFile(dataDir / "game.log");
-    } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+    if (const std::string error = eng::openLogFile(engine.log(), dataDir / "game.log"); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
 

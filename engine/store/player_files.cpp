@@ -27,6 +27,15 @@ std::string installCrashReports(const CrashReports& crashes) {
     return {};
 }
 
+std::string openLogFile(Log& log, const std::filesystem::path& file) {
+    try {
+        log.openFile(file);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
 SaveOpening openSave(const std::filesystem::path& file, bool resetSave, Log& log) {
     SaveOpening opening;
     try {

@@ -1,5 +1,5 @@
-// The player's files as the game starts: the data folder, its crash-report folder and the
-// save. Each failure is one line for the terminal naming the file and what is wrong, and
+// The player's files as the game starts: the data folder, its crash-report folder, the log and
+// the save. Each failure is one line for the terminal naming the file and what is wrong, and
 // the game stops on it; nothing here throws.
 //
 //   DataFolder data = openDataFolder(options.dataDir, "mygame");
@@ -28,6 +28,10 @@ DataFolder openDataFolder(const std::string& requested, std::string_view gameNam
 
 // Installs the crash handlers, creating their folder; empty, or why they could not be.
 std::string installCrashReports(const CrashReports& crashes);
+
+// Starts writing `log` to `file` (the last run's is kept as "<file>.prev"); empty, or why
+// it could not.
+std::string openLogFile(Log& log, const std::filesystem::path& file);
 
 struct SaveOpening {
     std::unique_ptr<SqliteStore> store; // null: the game stops with `message`

@@ -1,4 +1,4 @@
-// The player's files at start-up: a data folder, crash-report folder or save that cannot
+// The player's files at start-up: a data folder, crash-report folder, log or save that cannot
 // be used ends in one message naming the file, never in an exception.
 #include <gtest/gtest.h>
 
@@ -39,6 +39,14 @@ TEST(PlayerFilesTest, ACrashReportFolderThatCannotBeMadeIsNamed) {
     const CrashReports crashes(temp / "crashes");
     const std::string error = installCrashReports(crashes);
     EXPECT_NE(error.find((temp / "crashes").string()), std::string::npos) << error;
+}
+
+TEST(PlayerFilesTest, ALogFileThatCannotBeOpenedIsNamed) {
+    TempFolder temp;
+    writeBytes(temp / "plain-file", "x"); // a file where the log's folder goes
+    Log log;
+    const std::string error = openLogFile(log, temp / "plain-file/game.log");
+    EXPECT_NE(error.find((temp / "plain-file/game.log").string()), std::string::npos) << error;
 }
 
 // A save that opens, but whose header SQLite will not write.
