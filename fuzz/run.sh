@@ -17,7 +17,7 @@ cmake --build "$BUILD" --target libgame.a libengine.a -j "$(nproc)"
 # The libraries' own link line (sqlite, box2d, SDL...), taken from a tool that uses them.
 LIBS=$(ninja -C "$BUILD" -t commands tools/make_tables | tail -1 | sed 's/.*-o tools\/make_tables //; s/ && :$//')
 
-for target in table_reader cloud_text level_results; do
+for target in table_reader cloud_text level_results track_map input_script; do
     clang++ -std=c++20 -O1 -g -fsanitize=fuzzer $SAN -I. \
         "fuzz/${target}_fuzz.cpp" -o "$BUILD/${target}_fuzz" $(cd "$BUILD" && for l in $LIBS; do
             case $l in /*|-*) echo "$l" ;; *) echo "$PWD/$l" ;; esac; done)

@@ -133,7 +133,7 @@ void CurveCreator::CalculateLength(float bakeInterval, const eng::Affine2& Point
 
 std::vector<Vec2> CurveCreator::CalculateEvenlySpacedPoints(float spacing, float resolution) const {
     std::vector<Vec2> result;
-    // A spacing of a ball's hundredth or less would put millions of points on a track.
+    // A spacing below a thousandth of a unit would put millions of points on a track.
     if (EvoPoint.empty() || !(spacing >= kMinSpacing)) return result;
     result.push_back(planar(EvoPoint.front()));
     Vec2 prev = result.back();
