@@ -18,9 +18,15 @@ eng::DateTime now() { return eng::Engine::current().clock().now(); }
 
 void GameBean::dayChangePass() {
     const eng::DateTime today = now();
+    // A day counts only once today's date is past the latest time any start has seen, so a
+    // clock set back and then forward opens no day twice. Absent or damaged, every day counts.
+    const eng::DateTime seenBefore = readTime("latestSeenTime");
+    const bool pastSeen = eng::daysBetween(seenBefore, today) >= 1;
+    const eng::DateTime seen = std::max(seenBefore, today);
+    const auto newDay = [&](eng::DateTime since) { return pastSeen && eng::daysBetween(since, today) >= 1; };
 
     // 1. A new ad day: both videos available at once, today's allowances refilled.
-    if (eng::daysBetween(time_ad, today) >= 1) {
+    if (newDay(time_ad)) {
         adsWatchValues = 0;
         adsCdTime = today;
         adsAwheelCdTime = today;
@@ -35,21 +41,28 @@ void GameBean::dayChangePass() {
     }
 
     // 2. A new sign-in day; a finished 15-day cycle starts again.
-    if (eng::daysBetween(signTime, today) >= 1) {
+    if (newDay(signTime)) {
         if (signDay > kSignCycleDays - 1) signDay = 0;
         isSignToDay = 0;
     }
 
-    // 3. Login streak. A clock set back (negative days) keeps it.
-    const int days = eng::daysBetween(login3Day, today);
+    // 3. Login streak. A clock set back keeps it, and the streak's day stays the latest one
+    // seen, so the days after it still follow on.
+    const int days = pastSeen ? eng::daysBetween(login3Day, today) : 0;
     if (days == 1) login3DayCount = addCount(login3DayCount, 1, kCountRange);
     else if (days >= 2) login3DayCount = 0;
-    login3Day = today;
+    login3Day = seen;
     if (login3DayCount == 2 && links.trackLogin3Days) links.trackLogin3Days();
-    save3Day();
+    {
+        Save save;
+        save.setTime("login3Day", login3Day);
+        save.setInt("login3DayCount", login3DayCount);
+        save.setTime("latestSeenTime", seen);
+        save.commit();
+    }
 
     // 4. Lucky-wheel day.
-    if (eng::daysBetween(awheelTime, today) >= 1) awheelGetAwradsCount = 0;
+    if (newDay(awheelTime)) awheelGetAwradsCount = 0;
     awheelTime = today;
     saveAwheelData();
 

@@ -123,6 +123,79 @@ TEST_F(GameBeanDaily, AClockSetBackResetsNothingAndKeepsTheStreak) {
     EXPECT_EQ(GameBean::endlessEnterTicket, 0);
 }
 
+// Starts on the given days (from a first start on day 0); between two starts the day's
+// allowances are spent. A start "grants" when it refills them all.
+struct ClockCase {
+    const char* name;
+    std::vector<int> days;    // the day the clock shows at each start after the first
+    std::vector<bool> grants; // per start after the first
+    int streak;               // login3DayCount after the last start
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
+class ClockMoves : public GameBeanDaily, public testing::WithParamInterface<ClockCase> {
+protected:
+    void startOnDay(int day) {
+        clock_.set(eng::DateTime::fromParts(2026, 6, 10, 9).addDays(day));
+        start();
+    }
+    static void spendTheDay() {
+        GameBean::endlessEnterTicket = 0;
+        GameBean::adsWatchValues = 3;
+        GameBean::awheelGetAwradsCount = 2;
+        GameBean::isSignToDay = 1;
+        GameBean::signTime = eng::Engine::current().clock().now();
+        GameBean::saveEndlessData();
+        GameBean::saveAdValuesData();
+        GameBean::saveAwheelData();
+        GameBean::saveSignData();
+    }
+};
+
+TEST_P(ClockMoves, OpenEachRealDayOnce) {
+    const ClockCase& c = GetParam();
+    ASSERT_EQ(c.days.size(), c.grants.size());
+    startOnDay(0);
+    for (size_t i = 0; i < c.days.size(); ++i) {
+        spendTheDay();
+        startOnDay(c.days[i]);
+        const bool granted = c.grants[i];
+        EXPECT_EQ(GameBean::endlessEnterTicket, granted ? 5 : 0) << "start " << i + 1 << " on day " << c.days[i];
+        EXPECT_EQ(GameBean::adsWatchValues, granted ? 0 : 3) << "start " << i + 1 << " on day " << c.days[i];
+        EXPECT_EQ(GameBean::awheelGetAwradsCount, granted ? 0 : 2) << "start " << i + 1 << " on day " << c.days[i];
+        EXPECT_EQ(GameBean::isSignToDay, granted ? 0 : 1) << "start " << i + 1 << " on day " << c.days[i];
+    }
+    EXPECT_EQ(GameBean::login3DayCount, c.streak);
+    EXPECT_EQ(store_.getInt("login3DayCount"), c.streak);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameBeanDaily, ClockMoves, testing::Values(
+    ClockCase{"BackADayThenTheRealDay", {-1, 0}, {false, false}, 0},
+    ClockCase{"BackAndForthAddsNoStreakDays", {1, 0, 1, 0, 1, 0, 1}, {true, false, false, false, false, false, false}, 1},
+    ClockCase{"FarBackWaitsForTheNextRealDay", {-30, -29, -1, 0, 1, 1}, {false, false, false, false, true, false}, 1},
+    ClockCase{"BackADayThenTheNextRealDay", {-1, 1}, {false, true}, 1},
+    ClockCase{"NormalDays", {1, 1, 2, 3}, {true, false, true, true}, 3}),
+    [](const testing::TestParamInfo<ClockCase>& param) { return std::string(param.param.name); });
+
+TEST_F(GameBeanDaily, ALatestTimeSeenThatDoesNotReadLetsTheDayCountAsBefore) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"not a tick count", [this] { store_.setString("latestSeenTime", "soon"); }},
+        {"a whole number", [this] { store_.setInt("latestSeenTime", 5); }},
+    };
+    for (const auto& [name, damage] : cases) {
+        start();
+        GameBean::endlessEnterTicket = 0;
+        GameBean::saveEndlessData();
+        errors_.clear();
+        damage();
+        nextDay();
+        start();
+        EXPECT_EQ(GameBean::endlessEnterTicket, 5) << name;
+        EXPECT_TRUE(loggedErrorContaining("\"latestSeenTime\" is damaged")) << name;
+    }
+}
+
 TEST_F(GameBeanDaily, ANewDayReopensTheSignInAndEndsAFinishedCycle) {
     const std::pair<int, int> cases[] = {{15, 0}, {7, 7}, {14, 14}};
     for (auto [claimed, after] : cases) {
