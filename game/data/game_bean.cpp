@@ -405,6 +405,15 @@ void GameBean::saveGameData() {
     readBackAmounts();
 }
 
+void GameBean::SaveBatch::commit() {
+    Save save;
+    if (game_) writeGameData(save); // its keys include the player data's
+    else if (player_) writePlayerData(save);
+    if (endless_) writeEndlessData(save);
+    save.commit();
+    if (game_ || player_) readBackAmounts();
+}
+
 void GameBean::saveLevelData() {
     Save save;
     writeLevelData(save);
@@ -515,6 +524,12 @@ void GameBean::addPlayerGolds(int value, bool isUpdate) {
     playerGolds = addCount(playerGolds, value, kGoldRange);
     if (isUpdate) FuncUpdateHUD();
     savePlayerData();
+}
+
+void GameBean::addPlayerGolds(int value, bool isUpdate, SaveBatch& batch) {
+    playerGolds = addCount(playerGolds, value, kGoldRange);
+    if (isUpdate) FuncUpdateHUD();
+    batch.playerData();
 }
 
 void GameBean::addPlayerGems(int value, bool isUpdate) {

@@ -223,10 +223,29 @@ public:
     static void saveXinshouLibao();
     static void saveLoginGameTime();
 
+    // Several save operations as one store transaction, for one outcome that changes what
+    // more than one of them covers (a win's gold, stars and next level): nothing is written
+    // before commit(), which stores the union of their keys together or, throwing
+    // StoreError, none of them.
+    class SaveBatch {
+    public:
+        SaveBatch& playerData() { player_ = true; return *this; }
+        SaveBatch& gameData() { game_ = true; return *this; }
+        SaveBatch& endlessData() { endless_ = true; return *this; }
+        void commit();
+
+    private:
+        bool player_ = false;
+        bool game_ = false;
+        bool endless_ = false;
+    };
+
     // ---- notices, amounts, queries ----
     static void FuncUpdateHUD();
     static void FuncUpdateTEXT();
     static void addPlayerGolds(int value, bool isUpdate);
+    // The same, with the player data stored by the batch's commit instead of at once.
+    static void addPlayerGolds(int value, bool isUpdate, SaveBatch& batch);
     static void addPlayerGems(int value, bool isUpdate);
     static int getLevelProgrees();
     static int getEndlessStar();

@@ -133,7 +133,9 @@ void GameHUDControl::showWin() {
     startRoutine(showLater(view_win_infor));
     setText(t_goldNum, "x" + std::to_string(levelData.reward));
     show(i_key, false);
-    GameBean::addPlayerGolds(levelData.reward, true);
+    // Everything the win grants is stored in one commit, so no part of it can be earned twice.
+    GameBean::SaveBatch save;
+    GameBean::addPlayerGolds(levelData.reward, true, save);
     if (boss) {
         GameBean::playerProp[size_t(_getProp1Index)] += 1;
         GameBean::playerProp[size_t(_getProp2Index)] += 1;
@@ -157,7 +159,7 @@ void GameHUDControl::showWin() {
     if (bean) bean->levelStar = std::max(bean->levelStar, currLevelStar);
     trackLevelProgress();
     prop_select = {};
-    GameBean::saveGameData();
+    save.gameData().commit();
 }
 
 void GameHUDControl::showWinEndless() {
@@ -178,14 +180,14 @@ void GameHUDControl::showWinEndless() {
         gold = std::min(gold, winEndlessGold_AddMax);
     }
     setText(t_goldEndlessNum, "x" + std::to_string(gold));
-    GameBean::addPlayerGolds(gold, true);
+    GameBean::SaveBatch save;
+    GameBean::addPlayerGolds(gold, true, save);
     if (_currentLevelID >= 0) {
         std::vector<int>& best = GameBean::endlessStarCollect;
         if (static_cast<int>(best.size()) <= _currentLevelID) best.resize(size_t(_currentLevelID) + 1, 0);
         best[size_t(_currentLevelID)] = std::max(best[size_t(_currentLevelID)], k);
     }
-    GameBean::saveEndlessData();
-    GameBean::savePlayerData();
+    save.endlessData().commit();
 }
 
 // Milestones of the chapter: the third, ninth and forty-first level won in a row from the first.
@@ -258,13 +260,14 @@ void GameHUDControl::getDoubleRewarde() {
     setText(t_goldNum, "x" + std::to_string(2 * levelData.reward));
     VornPlatform::FirebaseTrackEvent(ADPlatform::FireBase_FinishDoubleAD);
     VornPlatform::FirebaseTrackResEvent(ADPlatform::FireBase_GetGoldWindouble, std::to_string(2 * levelData.reward));
-    GameBean::addPlayerGolds(levelData.reward, true);
+    GameBean::SaveBatch save;
+    GameBean::addPlayerGolds(levelData.reward, true, save);
     if (gameMode == 3) {
         GameBean::playerProp[size_t(_getProp1Index)] += 1;
         GameBean::playerProp[size_t(_getProp2Index)] += 1;
     }
     if (i_key && i_key->activeSelf()) GameBean::playerKeyNum += 1;
-    GameBean::saveGameData();
+    save.gameData().commit();
 }
 
 } // namespace game
