@@ -66,7 +66,7 @@ std::vector<ReachableControl> reachableControls(Engine& engine) {
             RectLayout* layout = RectLayout::of(*element);
             if (!layout) continue;
             const Vec2 centre = layout->screenRect().centre();
-            Graphic* hit = ui.raycast(centre);
+            Graphic* hit = ui.raycastLaidOut(centre);
             if (hit && isWithin(&hit->object(), *element)) result.push_back({element, centre});
         }
     }

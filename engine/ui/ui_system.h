@@ -42,6 +42,8 @@ public:
     // Lays the canvases out first, so it answers for the interface as it is now.
     Graphic* raycast(Vec2 screenPixel);
     bool isPointerOverUI(Vec2 screenPixel) { return raycast(screenPixel) != nullptr; }
+    // The same for many points in a row: lay out once with refresh(), then ask each.
+    Graphic* raycastLaidOut(Vec2 screenPixel) { return hitTop(screenPixel); }
     size_t canvasCount() const { return canvases_.size(); }
 
 private:

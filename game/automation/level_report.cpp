@@ -9,6 +9,7 @@
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/scenes/level_scene.h"
 #include "game/turret/control_of_pl.h"
 
 namespace game {
@@ -68,8 +69,7 @@ std::optional<std::string> brokenLevelMessage(eng::Engine& engine) {
     const eng::Scene* scene = engine.scenes().activeScene();
     if (!scene) return std::nullopt;
     for (const eng::Object* root : scene->roots()) {
-        // The level scene puts up this note instead of the level when its map fails to load.
-        if (root->name != "Broken Map") continue;
+        if (root->name != LevelScene::kBrokenMapObject) continue;
         const auto* note = root->getComponent<eng::TextRenderer>();
         std::string text = note ? note->text : "its map cannot be played";
         std::replace(text.begin(), text.end(), '\n', ' ');

@@ -194,7 +194,7 @@ void buildBrokenLevel(Scene& scene, const std::string& message) {
     Object* cameraObject = scene.createObject("Main Camera");
     cameraObject->localPosition = {0.f, 0.f, -10.f};
     cameraObject->addComponent<eng::Camera>()->background = Color::rgb(0x20242e);
-    Object* note = scene.createObject("Broken Map");
+    Object* note = scene.createObject(std::string(LevelScene::kBrokenMapObject));
     auto* text = note->addComponent<eng::TextRenderer>("This level's map cannot be played:\n" + message);
     text->fontSize = 0.32f;
     text->wrapWidth = 7.f;

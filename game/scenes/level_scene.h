@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/assets/asset_root.h"
 #include "engine/core/scene.h"
@@ -20,6 +21,8 @@ class LevelScene {
 public:
     static constexpr int kMapCount = 5;   // maps shipped in assets/levels
     static constexpr float kRoadWidth = 0.85f; // world units; a ball is 0.674 across
+    // The object a level shows instead of its play when its map cannot be played; its text says why.
+    static constexpr std::string_view kBrokenMapObject = "Broken Map";
 
     // The map a level is played on until the level table names it.
     static std::string mapNameForLevel(int number);
