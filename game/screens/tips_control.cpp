@@ -90,13 +90,7 @@ void TipsControl::showTips(std::string_view key) {
         }
     }
     notice->setActive(true);
-    startRoutine(removeAfterTime(notice));
-}
-
-// A routine, not a delayed destroy: an object waiting for its destroy is no longer drawn.
-eng::Routine TipsControl::removeAfterTime(eng::Ref<eng::Object> notice) {
-    co_await eng::seconds(kTipsSeconds);
-    if (eng::Object* o = notice.get()) engine().destroy(o);
+    engine().destroy(notice, kTipsSeconds);
 }
 
 void TipsControl::showOffline(int _offLineMinutes, std::chrono::seconds _offLineTime) {

@@ -12,7 +12,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
-#include "engine/core/routine.h"
 #include "engine/ui/built_layout.h"
 
 namespace game {
@@ -60,7 +59,6 @@ public:
 
 private:
     void showTips(std::string_view key);
-    eng::Routine removeAfterTime(eng::Ref<eng::Object> notice);
 };
 
 } // namespace game
