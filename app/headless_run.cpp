@@ -5,6 +5,7 @@
 
 #include "engine/device/native_bridge.h"
 #include "game/automation/automation_run.h"
+#include "game/data/save_keeper.h"
 #include "sdk/desktop_sdk.h"
 
 namespace app {
@@ -35,12 +36,17 @@ int runHeadless(eng::Engine& engine, const AppOptions& options) {
     const std::string text = report.dump(2);
     if (options.dump.empty()) {
         std::printf("%s\n", text.c_str());
-        return 0;
+    } else {
+        std::ofstream out(options.dump, std::ios::binary | std::ios::trunc);
+        out << text << '\n';
+        if (!out) {
+            std::fprintf(stderr, "%s: cannot write the level report\n", options.dump.c_str());
+            return 1;
+        }
     }
-    std::ofstream out(options.dump, std::ios::binary | std::ios::trunc);
-    out << text << '\n';
-    if (!out) {
-        std::fprintf(stderr, "%s: cannot write the level report\n", options.dump.c_str());
+    // Progress the disk never took is a failed run, whatever the level's outcome.
+    if (game::SaveKeeper::hasUnsaved()) {
+        std::fprintf(stderr, "The progress of this run could not be saved: %s\n", game::SaveKeeper::lastReason().c_str());
         return 1;
     }
     return 0;

@@ -13,6 +13,7 @@
 #include "app/app_options.h"
 #include "app/desktop_sdk_setup.h"
 #include "app/headless_run.h"
+#include "game/data/save_keeper.h"
 #include "game/scenes/gallery_scene.h"
 #include "game/scenes/level_scene.h"
 #include "app/sandbox_scene.h"
@@ -206,7 +207,12 @@ int main(int argc, char** argv) {
         windowed.title = options.scene.empty() ? "Marble Journey" : "Marble Journey - " + options.scene;
         windowed.fullscreen = options.fullscreen;
         windowed.frames = options.frames;
-        return app::runWindowed(engine, windowed);
+        const int result = app::runWindowed(engine, windowed);
+        if (!game::SaveKeeper::retry()) {
+            std::fprintf(stderr, "Your progress could not be saved: %s\n", game::SaveKeeper::lastReason().c_str());
+            return 1;
+        }
+        return result;
     }
     return app::runHeadless(engine, options);
 }

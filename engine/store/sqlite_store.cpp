@@ -353,11 +353,11 @@ void SqliteStore::commitTransaction() {
         sqlite3_reset(commit);
         return;
     }
-    std::string why = std::string(describe(sqlite3_extended_errcode(db_.get()))) + " (saving: " +
-                      sqlite3_errmsg(db_.get()) + "); nothing of this save was kept";
+    const char* cause = describe(sqlite3_extended_errcode(db_.get()));
+    std::string why = std::string(cause) + " (saving: " + sqlite3_errmsg(db_.get()) + "); nothing of this save was kept";
     sqlite3_reset(commit);
     rollbackTransaction();
-    fail(why);
+    fail(why, cause);
 }
 
 void SqliteStore::rollbackTransaction() noexcept {
@@ -383,12 +383,14 @@ void SqliteStore::checkpoint() {
     if (rc != SQLITE_OK) failSqlite("checkpointing");
 }
 
-void SqliteStore::fail(const std::string& what) const {
-    throw StoreError("save store '" + file_.string() + "' " + what);
+void SqliteStore::fail(const std::string& what, std::string_view cause) const {
+    throw StoreError("save store '" + file_.string() + "' " + what,
+                     file_.filename().string() + " " + std::string(cause.empty() ? std::string_view(what) : cause));
 }
 
 void SqliteStore::failSqlite(std::string_view doing, std::string_view key) const {
-    std::string what = describe(sqlite3_extended_errcode(db_.get()));
+    const char* cause = describe(sqlite3_extended_errcode(db_.get()));
+    std::string what = cause;
     what += " (";
     what += doing;
     if (!key.empty()) {
@@ -399,7 +401,7 @@ void SqliteStore::failSqlite(std::string_view doing, std::string_view key) const
     what += ": ";
     what += sqlite3_errmsg(db_.get());
     what += ")";
-    fail(what);
+    fail(what, cause);
 }
 
 fs::path SqliteStore::moveAside(const fs::path& file) {

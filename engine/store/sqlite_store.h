@@ -85,7 +85,8 @@ private:
     // Leaves the lookup on key's row; true when it holds `type` stored as `sqliteType`.
     bool findRow(std::string_view key, int type, int sqliteType) const;
     void requireOpenTransaction() const;
-    [[noreturn]] void fail(const std::string& what) const;
+    // `cause` is the short form for the player; `what` when empty.
+    [[noreturn]] void fail(const std::string& what, std::string_view cause = {}) const;
     [[noreturn]] void failSqlite(std::string_view doing, std::string_view key = {}) const;
 
     std::filesystem::path file_;

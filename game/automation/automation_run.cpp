@@ -10,6 +10,7 @@
 #include "game/automation/level_report.h"
 #include "game/automation/screens_report.h"
 #include "game/automation/shot_counter.h"
+#include "game/data/save_keeper.h"
 
 namespace game {
 
@@ -62,6 +63,8 @@ nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions opti
         if (levelOutcome(engine) != LevelOutcome::Playing && (!player || player->finished())) break;
         if (player && player->finished() && !bot) break;
     }
+    // What waits for the disk gets its last try before the report says whether it landed.
+    SaveKeeper::retry();
     RunFacts facts;
     facts.shots = shots.shots();
     facts.frames = engine.time().frameCount;

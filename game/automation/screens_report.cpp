@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/reachable_controls.h"
 #include "game/data/game_bean.h"
+#include "game/data/save_keeper.h"
 #include "game/shell/framework_init.h"
 
 namespace game {
@@ -40,6 +41,12 @@ void addScreensReport(eng::Engine& engine, nlohmann::ordered_json& report) {
     }
     report["windows"] = std::move(windows);
     report["player"] = playerReport(engine);
+    nlohmann::ordered_json saveErrors = nlohmann::ordered_json::array();
+    for (const SaveKeeper::Failure& failure : SaveKeeper::failures()) {
+        saveErrors.push_back({{"reason", failure.reason}, {"attempts", failure.attempts}, {"saved", failure.saved}});
+    }
+    report["saveErrors"] = std::move(saveErrors);
+    report["unsaved"] = SaveKeeper::hasUnsaved();
 
     nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
     for (const eng::ReachableControl& control : eng::reachableControls(engine)) buttons.push_back(control.object->name);

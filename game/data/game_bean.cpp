@@ -10,6 +10,7 @@
 #include "engine/device/system_language.h"
 #include "game/data/game_bean_save.h"
 #include "game/data/game_data.h"
+#include "game/data/save_keeper.h"
 
 namespace game {
 
@@ -106,6 +107,7 @@ std::string excerpt(std::string_view text) {
 void GameBean::resetStatics() {
     instance_.reset();
     state_ = GameBeanState{};
+    SaveKeeper::resetStatics();
     GameData::resetStatics();
 }
 
@@ -394,15 +396,13 @@ void GameBean::writeSignData(Save& save) {
 void GameBean::savePlayerData() {
     Save save;
     writePlayerData(save);
-    save.commit();
-    readBackAmounts();
+    if (save.commit()) readBackAmounts();
 }
 
 void GameBean::saveGameData() {
     Save save;
     writeGameData(save);
-    save.commit();
-    readBackAmounts();
+    if (save.commit()) readBackAmounts();
 }
 
 void GameBean::SaveBatch::commit() {
@@ -410,8 +410,7 @@ void GameBean::SaveBatch::commit() {
     if (game_) writeGameData(save); // its keys include the player data's
     else if (player_) writePlayerData(save);
     if (endless_) writeEndlessData(save);
-    save.commit();
-    if (game_ || player_) readBackAmounts();
+    if (save.commit() && (game_ || player_)) readBackAmounts();
 }
 
 void GameBean::saveLevelData() {

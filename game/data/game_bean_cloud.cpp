@@ -240,8 +240,7 @@ bool GameBean::setCloudData(std::string_view data) {
     save.setTime("dt_FreeBoxCd", dt_FreeBoxCd);
     save.setFloat("playerPurchaseTotal", playerPurchaseTotal);
     save.setInt("guideIndex", r.guideIndex);
-    save.commit();
-    readBackAmounts();
+    if (save.commit()) readBackAmounts();
     return true;
 }
 

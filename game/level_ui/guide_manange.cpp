@@ -1,6 +1,7 @@
 #include "game/level_ui/guide_manange.h"
 
 #include "engine/core/engine.h"
+#include "game/data/save_keeper.h"
 #include "game/shell/framework_init.h"
 
 namespace game {
@@ -25,7 +26,7 @@ void GuideManange::readGuideSave() {
 void GuideManange::saveGuideData() {
     eng::Engine& engine = eng::Engine::current();
     engine.log().info("Guide Save !!");
-    engine.store().setInt("guideIndex", guideIndex);
+    SaveKeeper::commit({{"guideIndex", guideIndex}});
 }
 
 void GuideManange::resetStatics() {

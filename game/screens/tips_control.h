@@ -2,7 +2,8 @@
 // `instance`; callers check that it exists): short notices that remove themselves, the
 // quit question the back key opens in the lobby, the reward pop-up's panel (the back key
 // waits while it shows), and the offline earnings offered when the player comes back
-// after more than half an hour away.
+// after more than half an hour away, and the save's own notices when the disk refuses the
+// player's progress (with the reason) and when it is stored again.
 #pragma once
 
 #include <chrono>
@@ -19,6 +20,8 @@ namespace game {
 class TipsControl : public eng::Component {
 public:
     static constexpr double kTipsSeconds = 1.1; // a notice's time on screen
+    static constexpr double kSaveFailedSeconds = 4.0;    // long enough to read the reason
+    static constexpr double kSaveRecoveredSeconds = 2.0;
 
     static inline TipsControl* instance = nullptr;
 
@@ -30,6 +33,7 @@ public:
     static TipsControl& attachTo(const eng::BuiltLayout& built);
 
     eng::Ref<eng::Object> i_tips;            // notice template; its first child holds the text
+    eng::Ref<eng::Object> i_saveTips;        // the save's notice template, same form
     eng::Ref<eng::Object> p_getRes;          // reward pop-up
     eng::Ref<eng::Object> p_out;             // quit question
     eng::Ref<eng::Object> p_offlineEarnings; // offline-earnings panel
@@ -47,6 +51,11 @@ public:
     // A notice with the text of `key` (the cloud save's results).
     void showCloudTips(std::string_view key);
 
+    // "key_saveFailed" with the store's reason below it; one at a time.
+    void showSaveFailed();
+    // "key_saveRecovered": what waited is stored now.
+    void showSaveRecovered();
+
     // Offers `_offLineMinutes` × minutesEarnings gold for `_offLineTime` away.
     void showOffline(int _offLineMinutes, std::chrono::seconds _offLineTime);
 
@@ -59,6 +68,10 @@ public:
 
 private:
     void showTips(std::string_view key);
+    // A copy of `templ` with `text` that removes itself after `seconds`.
+    eng::Object* showNotice(eng::Object* templ, const std::string& text, double seconds);
+
+    eng::Ref<eng::Object> saveNotice_; // the save notice on screen, if any
 };
 
 } // namespace game

@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/device/screen_sleep.h"
 #include "engine/render/camera.h"
-#include "engine/store/store_error.h"
+#include "game/data/save_keeper.h"
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
 #include "game/data/language_mananger.h"
@@ -75,6 +75,7 @@ void FrameworkInit::init() {
 }
 
 void FrameworkInit::update() {
+    SaveKeeper::retryWhenDue(engine().time().unscaledTime);
     const eng::Input& input = engine().input();
     if (!input.keyDown(eng::Key::Escape) && !input.keyDown(eng::Key::Backspace)) return;
     backKey();
@@ -122,13 +123,8 @@ void FrameworkInit::onDestroyed() {
 }
 
 void FrameworkInit::storeLogOutTime() {
-    eng::Engine& e = eng::Engine::current();
-    try {
-        e.store().setString("logOutTime", e.clock().now().toTickText());
-    } catch (const eng::StoreError& error) {
-        // Leaving must not fail: the next offline earnings then count from the last time kept.
-        e.log().error(std::string("the time of leaving could not be stored: ") + error.what());
-    }
+    // Refused, it waits with the rest of the unsaved progress for the next try.
+    SaveKeeper::commit({{"logOutTime", eng::Engine::current().clock().now().toTickText()}});
 }
 
 void FrameworkInit::resetStatics() {

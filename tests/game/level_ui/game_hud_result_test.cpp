@@ -1,13 +1,12 @@
 // What the level results record: stars as the score grows, gold, keys and props of a
 // win, the endless result's gold, the last level having no next button, and each result
-// stored whole in one commit or not at all.
+// stored whole in one commit or not at all, a refused save kept and stored by its retry.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <functional>
+#include <map>
 #include <ostream>
 #include <string>
-#include <type_traits>
-#include <variant>
 
 #include "engine/core/object.h"
 #include "engine/store/kv_store.h"
@@ -15,7 +14,9 @@
 #include "game/level_ui/game_hud_control.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
+#include "game/data/save_keeper.h"
 #include "tests/game/data/data_test_support.h"
+#include "tests/game/data/failing_store.h"
 
 namespace game {
 namespace {
@@ -161,60 +162,6 @@ INSTANTIATE_TEST_SUITE_P(Results, HudEndlessTest,
                                            EndlessCase{5, 12499, 30}, EndlessCase{5, 13499, 40},
                                            EndlessCase{5, 30000, 150}));
 
-// Passes everything to another store, counting commits and writes; the write numbered
-// failAt (from 1, a commit counting as one more write) throws as a full disk would, and
-// its transaction keeps nothing.
-class FailingStore final : public eng::KeyValueStore {
-public:
-    explicit FailingStore(eng::KeyValueStore& inner) : inner_(inner) {}
-
-    int failAt = 0; // 0: no write fails
-    int writes = 0;
-    int commits = 0;
-
-    std::optional<StoredText> readStoredText(std::string_view key) const override { return inner_.readStoredText(key); }
-
-protected:
-    std::optional<int> readInt(std::string_view key) const override { return inner_.findInt(key); }
-    std::optional<float> readFloat(std::string_view key) const override { return inner_.findFloat(key); }
-    std::optional<std::string> readString(std::string_view key) const override { return inner_.findString(key); }
-    bool containsKey(std::string_view key) const override { return inner_.hasKey(key); }
-
-    void openTransaction() override { tx_.emplace(inner_.begin()); }
-    void write(std::string_view key, const Value& value) override {
-        step();
-        std::visit([&](auto v) {
-            if constexpr (std::is_same_v<decltype(v), int>) tx_->setInt(key, v);
-            else if constexpr (std::is_same_v<decltype(v), float>) tx_->setFloat(key, v);
-            else tx_->setString(key, v);
-        }, value);
-    }
-    void erase(std::string_view key) override {
-        step();
-        tx_->deleteKey(key);
-    }
-    void eraseAll() override {
-        step();
-        tx_->deleteAll();
-    }
-    void commitTransaction() override {
-        std::optional<Transaction> tx = std::move(tx_);
-        tx_.reset();
-        step();
-        tx->commit();
-        ++commits;
-    }
-    void rollbackTransaction() noexcept override { tx_.reset(); }
-
-private:
-    void step() {
-        if (++writes == failAt) throw eng::StoreError("player.db: no space left on the disk");
-    }
-
-    eng::KeyValueStore& inner_;
-    std::optional<Transaction> tx_;
-};
-
 enum class Outcome { win, bossWin, endless, doubleReward };
 std::ostream& operator<<(std::ostream& out, Outcome o) {
     switch (o) {
@@ -235,7 +182,6 @@ protected:
             GameHUDControl::gameMode = 3;
             break;
         case Outcome::endless:
-            GameBean::selectGameMode = 1;
             turret->Score = 13499;
             props->currentCop = turret;
             break;
@@ -247,7 +193,12 @@ protected:
         case Outcome::win:
             break;
         }
+        restoreMode();
         engine_.setStore(&failing);
+    }
+    // The player state's mode, which a new run of the game starts without.
+    void restoreMode() {
+        if (GetParam() == Outcome::endless) GameBean::selectGameMode = 1;
     }
     void TearDown() override {
         engine_.setStore(&store_);
@@ -255,6 +206,7 @@ protected:
     }
 
     void run() {
+        engine_.random().seed(7); // a boss win's props are drawn: the same each run
         switch (GetParam()) {
         case Outcome::win:
         case Outcome::bossWin:
@@ -271,31 +223,61 @@ protected:
         }
     }
 
-    FailingStore failing{store_};
+    test::FailingStore failing{store_};
 };
 
-TEST_P(HudResultSaveTest, EachResultIsOneCommitAndAFailedWriteStoresNoneOfIt) {
-    // Every write of the save in turn fails, until the result stores without any failing.
-    bool stored = false;
-    for (int n = 1; n <= 1000 && !stored; ++n) {
+// What the result's save stores when nothing fails, and the gold it grants.
+struct FaultFreeResult {
+    std::map<std::string, test::RecordingStore::Stored, std::less<>> stored;
+    int commits = 0;
+    int writes = 0;
+    int gold = 0;
+};
+
+TEST_P(HudResultSaveTest, EveryFailedWriteOfTheSaveStoresNoneOfItAndItsRetryGrantsTheResultOnce) {
+    const auto initial = store_.values;
+    const int goldBefore = GameBean::playerGolds;
+    FaultFreeResult reference;
+    {
+        const int writes = failing.writes;
+        const int commits = failing.commits;
+        run();
+        reference.stored = store_.values;
+        reference.commits = failing.commits - commits;
+        reference.writes = failing.writes - writes;
+        reference.gold = GameBean::playerGolds - goldBefore;
+    }
+    ASSERT_EQ(reference.commits, 1) << GetParam() << " is stored in one commit";
+    ASSERT_GT(reference.gold, 0);
+
+    // The write numbered n of that save fails, for every n, on a new run from the same state.
+    for (int n = 1; n <= reference.writes; ++n) {
+        store_.values = initial;
+        start();
+        restoreMode();
+        int told = 0;
+        SaveKeeper::saveFailed.subscribe(this, std::function<void()>([&told] { ++told; }));
         const auto before = store_.values;
         failing.failAt = failing.writes + n;
-        const int commits = failing.commits;
-        try {
-            run();
-            stored = true;
-            EXPECT_EQ(failing.commits, commits + 1) << GetParam() << " stored in more than one commit";
-            EXPECT_TRUE(store_.values != before) << GetParam() << " stored nothing";
-        } catch (const eng::StoreError&) {
-            for (const auto& [key, value] : store_.values) {
-                auto old = before.find(key);
-                EXPECT_TRUE(old != before.end() && old->second == value)
-                    << key << " changed although write " << n << " of " << GetParam() << "'s save failed";
-            }
-            EXPECT_EQ(store_.values.size(), before.size()) << "write " << n;
-        }
+        run();
+
+        EXPECT_TRUE(store_.values == before) << "write " << n << " of " << GetParam() << "'s save failed, yet part of it was stored";
+        EXPECT_TRUE(SaveKeeper::hasUnsaved()) << "write " << n;
+        EXPECT_EQ(told, 1) << "the player is told once, write " << n;
+        ASSERT_FALSE(SaveKeeper::failures().empty());
+        EXPECT_EQ(SaveKeeper::failures().back().reason, "save.db cannot be written: the disk is full");
+        EXPECT_EQ(GameBean::playerGolds, goldBefore + reference.gold) << "memory keeps the result, write " << n;
+
+        failing.failAt = 0;
+        EXPECT_TRUE(SaveKeeper::retry());
+        EXPECT_TRUE(store_.values == reference.stored) << "the retry of write " << n << " stores what a fault-free save stores";
+        EXPECT_TRUE(SaveKeeper::failures().back().saved);
+        // A restart reads back exactly what memory held: nothing lost, nothing granted twice.
+        const std::string inMemory = GameBean::getLocalSaveValue();
+        start();
+        EXPECT_EQ(GameBean::getLocalSaveValue(), inMemory) << "write " << n;
+        EXPECT_EQ(GameBean::playerGolds, goldBefore + reference.gold) << "write " << n;
     }
-    EXPECT_TRUE(stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, HudResultSaveTest,
