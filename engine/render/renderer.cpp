@@ -61,6 +61,7 @@ void Renderer::drawFrame() {
         WorldDrawContext context{list_, camera, camera.worldToScreenMatrix(), camera.pixelsPerUnit(), camera.viewport,
                                  *text_};
         for (WorldRenderer* r : renderers) {
+            if (r->cachedIn()) continue;
             if (!(camera.cullingMask & (1u << (r->object().layer & 31)))) continue;
             list_.setSource(r);
             list_.setBlend(BlendMode::Alpha);

@@ -20,6 +20,7 @@
 
 namespace eng {
 
+class CachedLayer;
 class Camera;
 class TextPainter;
 struct Sprite;
@@ -53,6 +54,8 @@ public:
 
     // The key it was last sorted by (set each frame by the registry).
     const SortKey& sortKey() const { return sortKey_; }
+    // The cached layer that draws it, if any: the Renderer leaves it to the layer.
+    const CachedLayer* cachedIn() const { return cachedIn_; }
 
     void onEnabled() final;
     void onDisabled() final;
@@ -67,9 +70,11 @@ protected:
 
 private:
     friend class RenderRegistry;
+    friend class CachedLayer;
     static constexpr size_t kNotListed = static_cast<size_t>(-1);
     size_t slot_ = kNotListed;
     SortKey sortKey_;
+    CachedLayer* cachedIn_ = nullptr;
 };
 
 } // namespace eng

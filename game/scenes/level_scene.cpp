@@ -15,6 +15,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
+#include "engine/render/cached_layer.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -24,6 +25,7 @@
 #include "game/chain/ball_color.h"
 #include "game/chain/ball_control.h"
 #include "game/chain/ball_sprite_renderer.h"
+#include "game/chain/camera_shake_effect.h"
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
 #include "game/chain/throw_ball.h"
@@ -259,10 +261,15 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
 
     GameHUDControl::gameMode = level.gameMode;
 
+    // The background, the roads and their shadows never move: one picture draws them.
+    auto* staticLayers = scene.createObject("Static Layers")->addComponent<eng::CachedLayer>();
+    staticLayers->sortingOrder = kBackgroundOrder;
+    staticLayers->overBackground = true;
     if (!map.background.empty()) {
         auto tex = textures.get(map.background);
-        spriteObject(scene, "Background", eng::Sprite::whole(tex, float(tex->height()) / kScreenHeight), {0.f, 0.f, 10.f},
-                     kBackgroundOrder);
+        Object* background = spriteObject(scene, "Background", eng::Sprite::whole(tex, float(tex->height()) / kScreenHeight),
+                                          {0.f, 0.f, 10.f}, kBackgroundOrder);
+        staticLayers->add(*background->getComponent<eng::SpriteRenderer>());
     }
     buildSound(scene);
 
@@ -291,6 +298,8 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     camera->orthographicSize = 7.f;
     camera->background = Color::rgb(0x5a9e43);
     addCameraShake(*cameraObject);
+    // A shake moves the camera over the picture instead of composing it again.
+    if (auto* shaker = cameraObject->getComponent<CameraShakeEffect>()) staticLayers->margin = shaker->shakeAmount;
     auto* turret = cameraObject->addComponent<ControlOfPl>();
     turret->SimpleBall = simpleBall;
     turret->ballSpritesData = frames;
@@ -314,10 +323,11 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
         road->addComponent<eng::SortingGroup>()->sortingOrder = kRoadOrder;
         auto* roadRenderer = road->addComponent<eng::MeshRenderer>(roadMesh(source.samples, kRoadWidth), roadTexture);
         roadRenderer->texturePixelsPerUv = 128.f;
+        staticLayers->add(*roadRenderer);
         Object* roadShadow = scene.createObject("Road Shadow", road);
         roadShadow->localPosition = kRoadShadowOffset;
         roadShadow->addComponent<eng::SortingGroup>();
-        roadShadow->addComponent<eng::MeshRenderer>(nullptr, nullptr, Color{0.1f, 0.08f, 0.02f, 0.3f});
+        staticLayers->add(*roadShadow->addComponent<eng::MeshRenderer>(nullptr, nullptr, Color{0.1f, 0.08f, 0.02f, 0.3f}));
         roadShadow->addComponent<RoadShadowCreator>();
 
         const Vec3 holeAt{source.hole, 0.f};

@@ -37,6 +37,11 @@ SdlBackend::SdlBackend(SDL_Window* window, bool software, bool vsync) : window_(
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+SdlBackend::SdlBackend(SDL_Surface* target) : window_(nullptr), software_(true) {
+    renderer_ = SDL_CreateSoftwareRenderer(target);
+    if (!renderer_) throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
+}
+
 SdlBackend::~SdlBackend() {
     for (Texture* t : uploaded_) {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(t->upload().handle));

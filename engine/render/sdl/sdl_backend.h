@@ -20,6 +20,9 @@ class SdlBackend : public RenderBackend, public TextureUploader {
 public:
     // `software` forces SDL's software renderer; throws std::runtime_error with SDL's reason.
     explicit SdlBackend(SDL_Window* window, bool software = false, bool vsync = false);
+    // SDL's software renderer drawing into `target` (no window; the caller keeps the
+    // surface alive longer than the backend); throws std::runtime_error with SDL's reason.
+    explicit SdlBackend(SDL_Surface* target);
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
