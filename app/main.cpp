@@ -21,6 +21,7 @@
 #include "app/windowed_run.h"
 #include "engine/assets/asset_error.h"
 #include "engine/assets/asset_root.h"
+#include "engine/assets/raster_cache.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sdl/mixer_audio_backend.h"
 #include "engine/core/engine.h"
@@ -114,6 +115,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    // Pictures rasterised on an earlier start are read back from the player's cache folder.
+    eng::RasterCache::shared().setFolder(eng::RasterCache::defaultFolder(kGameFolder));
+    eng::RasterCache::shared().setReporter([&engine](const std::string& line) { engine.log().warning(line); });
+    struct ForgetReporter {
+        ~ForgetReporter() { eng::RasterCache::shared().setReporter(nullptr); }
+    } forgetReporter;
 
     // ---- reminders and kept crash reports (before any scene: the reminder component
     // cancels the last run's timers as it is created) ----

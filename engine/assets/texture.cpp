@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "engine/assets/asset_error.h"
+#include "engine/assets/raster_cache.h"
 
 namespace eng {
 
@@ -79,6 +81,42 @@ std::string svgProblem(std::string_view doc) {
     return {};
 }
 
+// A length nanosvg reads as plain pixels ("64", "64.5", "64px"), else 0.
+double plainPixels(const std::string& value) {
+    const char* begin = value.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    if (end == begin || !(v > 0.0)) return 0.0;
+    std::string_view rest(end);
+    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+    return rest.empty() || rest == "px" ? v : 0.0;
+}
+
+// The size SDL_image gives the document when asked for its own: width and height, each
+// from its attribute or else from the viewBox, rounded up. 0 x 0 when a length has units
+// we do not convert (the document is then rasterised once to learn it).
+std::pair<int, int> naturalSize(std::string_view doc) {
+    const size_t open = doc.find("<svg");
+    const std::string_view tag = doc.substr(open, doc.find('>', open) - open);
+    double bw = 0, bh = 0, bx = 0, by = 0;
+    const std::string box = attribute(tag, "viewBox");
+    if (box.empty() || std::sscanf(box.c_str(), "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &bx, &by, &bw, &bh) != 4) bw = bh = 0;
+    auto side = [&](const char* name, double fromBox) {
+        const std::string given = attribute(tag, name);
+        if (given.empty()) return fromBox > 0 ? fromBox : 0.0;
+        return plainPixels(given);
+    };
+    const double w = side("width", bw), h = side("height", bh);
+    if (!(w > 0) || !(h > 0)) return {0, 0};
+    return {int(std::ceil(float(w))), int(std::ceil(float(h)))};
+}
+
+// Transparent pixels for a document that would not rasterise at all.
+const Texture& emptyRaster() {
+    static const std::shared_ptr<Texture> empty = Texture::blank(1, 1, "empty raster");
+    return *empty;
+}
+
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw AssetError("cannot read image " + file.string());
@@ -113,19 +151,29 @@ std::shared_ptr<Texture> Texture::fromSvg(std::string document, std::string name
     if (std::string problem = svgProblem(document); !problem.empty()) {
         throw AssetError("cannot read SVG image " + name + ": " + problem);
     }
+    auto texture = std::shared_ptr<Texture>(new Texture());
+    texture->name_ = std::move(name);
+    texture->rasterKey_ = RasterKey::of(document);
+    // Rasterised when first drawn, at the size it is drawn: a picture loaded but not
+    // shown costs nothing but its document.
+    const auto [width, height] = naturalSize(document);
+    if (width > 0 && height > 0) {
+        texture->svg_ = std::move(document);
+        texture->width_ = width;
+        texture->height_ = height;
+        return texture;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(document.data(), int(document.size()));
     SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!natural || natural->w <= 0 || natural->h <= 0) {
         if (natural) SDL_FreeSurface(natural);
-        throw AssetError("cannot read SVG image " + name + ": " + IMG_GetError());
+        throw AssetError("cannot read SVG image " + texture->name_ + ": " + IMG_GetError());
     }
-    auto texture = std::shared_ptr<Texture>(new Texture());
-    texture->name_ = std::move(name);
     texture->svg_ = std::move(document);
     texture->width_ = natural->w;
     texture->height_ = natural->h;
-    // The document's own size is the first raster.
+    // Rasterised to learn its size, so the document's own size is the first raster.
     Raster raster;
     raster.width = natural->w;
     raster.height = natural->h;
@@ -195,14 +243,24 @@ const Texture& Texture::rasterFor(int width, int height) const {
             return *r.texture;
         }
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), int(svg_.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!surface) {
-        // It parsed once at load, so this is memory; draw the nearest size we have.
-        return *std::max_element(rasters_.begin(), rasters_.end(), [](const Raster& a, const Raster& b) {
-                    return a.lastUse < b.lastUse;
-                })->texture;
+    // A size rasterised on an earlier start is read back; a new one is kept for the next.
+    SDL_Surface* surface = RasterCache::shared().load(rasterKey_, w, h);
+    std::shared_ptr<Texture> made;
+    if (surface) {
+        made = fromSurface(surface, name_ + "@" + std::to_string(w) + "x" + std::to_string(h));
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), int(svg_.size()));
+        surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!surface) {
+            // It passed its checks at load, so this is memory; draw the latest size we have.
+            if (rasters_.empty()) return emptyRaster();
+            return *std::max_element(rasters_.begin(), rasters_.end(), [](const Raster& a, const Raster& b) {
+                        return a.lastUse < b.lastUse;
+                    })->texture;
+        }
+        made = fromSurface(surface, name_ + "@" + std::to_string(w) + "x" + std::to_string(h));
+        RasterCache::shared().store(rasterKey_, w, h, *made->surface());
     }
     if (rasters_.size() >= kMaxRasters) {
         auto oldest = std::min_element(rasters_.begin(), rasters_.end(),
@@ -214,7 +272,7 @@ const Texture& Texture::rasterFor(int width, int height) const {
     raster.width = w;
     raster.height = h;
     raster.lastUse = rasterClock_;
-    raster.texture = fromSurface(surface, name_ + "@" + std::to_string(w) + "x" + std::to_string(h));
+    raster.texture = std::move(made);
     rasters_.push_back(std::move(raster));
     return *rasters_.back().texture;
 }

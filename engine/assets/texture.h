@@ -1,6 +1,7 @@
 // Images the renderers draw: pixels in memory (a PNG, procedural drawing) or an SVG
-// document rasterised at the size it is drawn (cached by size). Backends upload the
-// pixels on first use and again after markChanged().
+// document rasterised when first drawn, at the size it is drawn (kept by size, and on
+// disk through RasterCache). Backends upload the pixels on first use and again after
+// markChanged().
 //
 //   auto tex = Texture::load("/path/ball.svg");         // throws AssetError naming the path
 //   const Texture& raster = tex->rasterFor(96, 96);      // the pixels to draw at 96x96
@@ -12,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/assets/raster_cache.h"
 
 struct SDL_Surface;
 
@@ -27,7 +30,8 @@ public:
 
     // PNG or SVG by extension (".svg" is vector, anything else goes to SDL_image).
     static std::shared_ptr<Texture> load(const std::filesystem::path& file);
-    // An SVG document; `name` appears in errors. Throws AssetError when it does not parse.
+    // An SVG document; `name` appears in errors. Throws AssetError when it is not an
+    // image (no closed <svg> element with a size). Nothing is rasterised yet.
     static std::shared_ptr<Texture> fromSvg(std::string document, std::string name);
     // Takes ownership of `surface` (any format; converted to ARGB8888).
     static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, std::string name);
@@ -50,7 +54,7 @@ public:
     uint64_t version() const { return version_; }
 
     // What to draw at `width` x `height` pixels: a raster is itself; a vector texture
-    // rasterises on demand, keeping the few most recent sizes. A size asked for again
+    // rasterises on demand (or reads the raster cache), keeping the few most recent sizes. A size asked for again
     // (or first) gets a raster of exactly that size; while the size keeps changing (a
     // pop-in), the next step at or above it on a ladder of about 12%, so an animation
     // costs a few rasterisations rather than one a frame.
@@ -85,6 +89,7 @@ private:
     int width_ = 0, height_ = 0;
     SDL_Surface* surface_ = nullptr;
     std::string svg_;
+    RasterKey rasterKey_;
     mutable std::vector<Raster> rasters_;
     mutable uint64_t rasterClock_ = 0;
     mutable int lastWidth_ = 0, lastHeight_ = 0;

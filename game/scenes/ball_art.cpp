@@ -1,8 +1,11 @@
 #include "game/scenes/ball_art.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/texture.h"
 #include "game/chain/ball_color.h"
@@ -15,6 +18,7 @@ namespace {
 using eng::Color;
 
 constexpr int kPx = BallArt::kFramePixels;
+constexpr int kRollFrames = BallArt::kRollFrames;
 constexpr float kBandHalfWidth = 0.16f; // of the unit sphere
 constexpr const char* kColourNames[kOrdinaryColorCount] = {"blue", "green", "yellow", "red",
                                                            "orange", "purple", "violet"};
@@ -46,22 +50,29 @@ Color mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.f};
 }
 
-} // namespace
+// The art made so far, kept for the whole run: pictures drawn in code cost their
+// drawing once, not once a level.
+struct MadeArt {
+    std::array<std::shared_ptr<eng::Texture>, kOrdinaryColorCount> strips;
+    std::vector<std::pair<float, std::shared_ptr<const BallSpritesData>>> tables; // by diameter
+    std::shared_ptr<eng::Texture> gloss, shadow, endCap, glow, ring, spark;
+};
 
-eng::Sprite BallArt::disc(std::shared_ptr<eng::Texture> texture, float diameter) {
-    const float pixelsPerUnit = float(texture ? texture->width() : kPx) / diameter;
-    return eng::Sprite::whole(std::move(texture), pixelsPerUnit);
+MadeArt& madeArt() {
+    static MadeArt art;
+    return art;
 }
 
-BallSprites BallArt::rollingFrames(int colorIndex, float diameter) {
-    const Color base = ControlOfPl::colorOfBall[size_t(std::clamp(colorIndex, 0, kOrdinaryColorCount - 1))];
-    const Color band = mix(base, eng::kWhite, 0.38f);
-    const Color deep = mix(base, eng::kBlack, 0.35f);
-
-    // All frames of a colour side by side in one texture; each sprite is one region.
-    auto strip = eng::Texture::blank(kPx * kRollFrames, kPx, std::string("ball ") + kColourNames[colorIndex]);
-    uint32_t* pixels = strip->pixels();
-    const int pitch = strip->pitchPixels();
+// Every colour's strip: all frames of a colour side by side in one texture, each sprite
+// one region. What does not depend on the colour (the disc's edge, where the band lies
+// in each frame, the dark rim) is worked out once for all seven.
+const std::array<std::shared_ptr<eng::Texture>, kOrdinaryColorCount>& rollingStrips() {
+    std::array<std::shared_ptr<eng::Texture>, kOrdinaryColorCount>& strips = madeArt().strips;
+    if (strips[0]) return strips;
+    struct Shade {
+        float coverage, onBand, rim;
+    };
+    std::vector<Shade> shades(size_t(kRollFrames) * kPx * kPx);
     for (int f = 0; f < kRollFrames; ++f) {
         // Rolling forward (local +y) turns the sphere about its local x axis; the band is
         // a great circle through the x poles, so it repeats every half revolution.
@@ -70,24 +81,58 @@ BallSprites BallArt::rollingFrames(int colorIndex, float diameter) {
         for (int py = 0; py < kPx; ++py) {
             for (int px = 0; px < kPx; ++px) {
                 DiscPixel p = discPixel(px, py, kPx);
-                uint32_t& out = pixels[py * pitch + f * kPx + px];
-                if (p.coverage <= 0.f) {
-                    out = 0;
-                    continue;
-                }
+                Shade& out = shades[(size_t(f) * kPx + size_t(py)) * kPx + size_t(px)];
+                out.coverage = p.coverage;
+                if (p.coverage <= 0.f) continue;
                 const float z = std::sqrt(std::max(0.f, 1.f - p.d * p.d));
                 const float bodyY = p.y * ca - z * sa; // where the point was before the roll
                 const float onBand = 1.f - smoothstep(kBandHalfWidth * 0.6f, kBandHalfWidth, std::fabs(bodyY));
-                Color c = mix(base, band, onBand * z); // the band fades where it turns away
-                c = mix(c, deep, smoothstep(0.55f, 1.f, p.d) * 0.8f);
-                out = argb(c.r, c.g, c.b, p.coverage);
+                out.onBand = onBand * z; // the band fades where it turns away
+                out.rim = smoothstep(0.55f, 1.f, p.d) * 0.8f;
             }
         }
     }
-    strip->markChanged();
+    for (int k = 0; k < kOrdinaryColorCount; ++k) {
+        const Color base = ControlOfPl::colorOfBall[size_t(k)];
+        const Color band = mix(base, eng::kWhite, 0.38f);
+        const Color deep = mix(base, eng::kBlack, 0.35f);
+        auto strip = eng::Texture::blank(kPx * kRollFrames, kPx, std::string("ball ") + kColourNames[k]);
+        uint32_t* pixels = strip->pixels();
+        const int pitch = strip->pitchPixels();
+        for (int f = 0; f < kRollFrames; ++f) {
+            for (int py = 0; py < kPx; ++py) {
+                for (int px = 0; px < kPx; ++px) {
+                    const Shade& shade = shades[(size_t(f) * kPx + size_t(py)) * kPx + size_t(px)];
+                    uint32_t& out = pixels[py * pitch + f * kPx + px];
+                    if (shade.coverage <= 0.f) {
+                        out = 0;
+                        continue;
+                    }
+                    const Color c = mix(mix(base, band, shade.onBand), deep, shade.rim);
+                    out = argb(c.r, c.g, c.b, shade.coverage);
+                }
+            }
+        }
+        strip->markChanged();
+        strips[size_t(k)] = std::move(strip);
+    }
+    return strips;
+}
 
+} // namespace
+
+void BallArt::forgetMadeArt() { madeArt() = {}; }
+
+eng::Sprite BallArt::disc(std::shared_ptr<eng::Texture> texture, float diameter) {
+    const float pixelsPerUnit = float(texture ? texture->width() : kPx) / diameter;
+    return eng::Sprite::whole(std::move(texture), pixelsPerUnit);
+}
+
+BallSprites BallArt::rollingFrames(int colorIndex, float diameter) {
+    const int k = std::clamp(colorIndex, 0, kOrdinaryColorCount - 1);
+    const std::shared_ptr<eng::Texture>& strip = rollingStrips()[size_t(k)];
     BallSprites sprites;
-    sprites.name = kColourNames[colorIndex];
+    sprites.name = kColourNames[k];
     for (int f = 0; f < kRollFrames; ++f) {
         eng::Sprite s = eng::Sprite::whole(strip, float(kPx) / diameter);
         s.region = {float(f * kPx), 0.f, float(kPx), float(kPx)};
@@ -97,8 +142,12 @@ BallSprites BallArt::rollingFrames(int colorIndex, float diameter) {
 }
 
 std::shared_ptr<const BallSpritesData> BallArt::spritesData(float diameter) {
+    for (const auto& [size, data] : madeArt().tables) {
+        if (size == diameter) return data;
+    }
     auto data = std::make_shared<BallSpritesData>();
     for (int k = 0; k < kOrdinaryColorCount; ++k) data->ballSpritesList.push_back(rollingFrames(k, diameter));
+    madeArt().tables.emplace_back(diameter, data);
     return data;
 }
 
@@ -109,6 +158,8 @@ float BallArt::convertSpeed(float diameter, float interval) {
 }
 
 eng::Sprite BallArt::gloss(float diameter) {
+    std::shared_ptr<eng::Texture>& made = madeArt().gloss;
+    if (made) return disc(made, diameter);
     auto tex = eng::Texture::blank(kPx, kPx, "ball gloss");
     uint32_t* pixels = tex->pixels();
     const int pitch = tex->pitchPixels();
@@ -137,10 +188,13 @@ eng::Sprite BallArt::gloss(float diameter) {
         }
     }
     tex->markChanged();
+    made = tex;
     return disc(tex, diameter);
 }
 
 eng::Sprite BallArt::shadow(float diameter) {
+    std::shared_ptr<eng::Texture>& made = madeArt().shadow;
+    if (made) return disc(made, diameter * 1.1f);
     auto tex = eng::Texture::blank(kPx, kPx, "ball shadow");
     uint32_t* pixels = tex->pixels();
     const int pitch = tex->pitchPixels();
@@ -152,10 +206,13 @@ eng::Sprite BallArt::shadow(float diameter) {
         }
     }
     tex->markChanged();
+    made = tex;
     return disc(tex, diameter * 1.1f);
 }
 
 eng::Sprite BallArt::endCap(float diameter) {
+    std::shared_ptr<eng::Texture>& made = madeArt().endCap;
+    if (made) return disc(made, diameter);
     auto tex = eng::Texture::blank(kPx, kPx, "end ball");
     uint32_t* pixels = tex->pixels();
     const int pitch = tex->pitchPixels();
@@ -170,10 +227,13 @@ eng::Sprite BallArt::endCap(float diameter) {
         }
     }
     tex->markChanged();
+    made = tex;
     return disc(tex, diameter);
 }
 
 eng::Sprite BallArt::glow(float size) {
+    std::shared_ptr<eng::Texture>& made = madeArt().glow;
+    if (made) return disc(made, size);
     auto tex = eng::Texture::blank(kPx, kPx, "effect glow");
     uint32_t* pixels = tex->pixels();
     const int pitch = tex->pitchPixels();
@@ -186,10 +246,13 @@ eng::Sprite BallArt::glow(float size) {
         }
     }
     tex->markChanged();
+    made = tex;
     return disc(tex, size);
 }
 
 eng::Sprite BallArt::ring(float size) {
+    std::shared_ptr<eng::Texture>& made = madeArt().ring;
+    if (made) return disc(made, size);
     auto tex = eng::Texture::blank(kPx, kPx, "effect ring");
     uint32_t* pixels = tex->pixels();
     const int pitch = tex->pitchPixels();
@@ -203,10 +266,13 @@ eng::Sprite BallArt::ring(float size) {
         }
     }
     tex->markChanged();
+    made = tex;
     return disc(tex, size);
 }
 
 eng::Sprite BallArt::spark(float size) {
+    std::shared_ptr<eng::Texture>& made = madeArt().spark;
+    if (made) return disc(made, size);
     auto tex = eng::Texture::blank(kPx, kPx, "effect spark");
     uint32_t* pixels = tex->pixels();
     const int pitch = tex->pitchPixels();
@@ -222,6 +288,7 @@ eng::Sprite BallArt::spark(float size) {
         }
     }
     tex->markChanged();
+    made = tex;
     return disc(tex, size);
 }
 

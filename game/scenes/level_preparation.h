@@ -1,7 +1,8 @@
 // What a level scene needs before it is built, made in steps while the loading screen
-// shows it climbing: the map read and checked, the balls' rolling frames drawn, and the
-// pictures of the road, the hole and the background loaded. The build takes what was
-// prepared and makes the rest itself, so a level opened straight still builds whole.
+// shows it climbing: the map read and checked, the balls' rolling frames made (drawn once
+// a run, shared after), and the pictures of the road, the hole and the background loaded
+// (rasterised when first drawn). The build takes what was prepared and makes the rest
+// itself, so a level opened straight still builds whole.
 //
 //   scenes.registerNumbered("Level ", {build, LevelPreparation::steps});
 #pragma once
@@ -26,7 +27,8 @@ public:
     // The map prepared under `mapName`, handed over once; nothing when none is waiting
     // (or it could not be read: the build reads it again and reports why).
     static std::optional<TrackMap> takeMap(std::string_view mapName);
-    // The frames prepared for balls `diameter` across, handed over once, else new ones.
+    // The frames prepared for balls `diameter` across, handed over once, else the run's
+    // shared ones for that size.
     static std::shared_ptr<const BallSpritesData> takeBallFrames(float diameter);
 
     // Tests: forget whatever is waiting.
