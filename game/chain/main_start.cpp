@@ -464,14 +464,15 @@ void MainStart::onlineStep() {
     }
 
     const ControlOfPl* turret = GetOnce.get();
-    if (!isComeBack && size > 0 && turret && turret->Player_off == 0 && !backMove) controlSpeed();
+    // The end ball may have just gone with the win: nothing is left to pace.
+    if (!isComeBack && !GeneratedBalls.empty() && turret && turret->Player_off == 0 && !backMove) controlSpeed();
 
     if (debug_isStopBall) BaseSpeed = 0.f;
 }
 
 void MainStart::controlSpeed() {
     const CurveCreator* path = track();
-    if (!path) return;
+    if (!path || GeneratedBalls.empty()) return;
     const int size = static_cast<int>(GeneratedBalls.size());
     const float F = float(GeneratedBalls[size_t(std::max(0, FindStopIndex(size - 1, 1.f, 0.01f, true)))]->c);
     const float N = float(path->SetOfPoints.size());

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <random>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -136,7 +135,6 @@ private:
     // Scratch of the run check, kept to spare allocations.
     std::vector<int> runAhead_, runBehind_;
     std::vector<BallControl*> runBalls_;
-    std::mt19937 winRandom_{std::random_device{}()};
 };
 
 } // namespace game

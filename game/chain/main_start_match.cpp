@@ -1,6 +1,5 @@
 // Matching, destruction, the pull-back that closes a gap, and the win bonus of a chain.
 #include <cmath>
-#include <random>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -227,14 +226,17 @@ eng::Routine MainStart::AddWinScore() {
         const int M = static_cast<int>(path->SetOfPoints.size());
         const int whole = static_cast<int>(ConvertTo.x);
         int k = SaveFirstBall;
-        std::uniform_int_distribution<size_t> pick(0, ControlOfPl::colorOfBall.size() - 1);
         while (M - 2 - whole > k) {
             k += whole + 1;
             SaveFirstBall = k;
             const eng::Vec3 at = path->GetNewVector(*probe, k, 0, 0.01f, 0.f);
             if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::end_scores);
             GameHUDControl* hud = GameHUDControl::instance;
-            if (turret && hud) turret->AddScoreGlobal(hud->Score_OneBall, ControlOfPl::colorOfBall[pick(winRandom_)], at);
+            if (turret && hud) {
+                // The game's seeded source, so a replay with the same seed looks the same.
+                const int colour = engine().random().range(0, int(ControlOfPl::colorOfBall.size()));
+                turret->AddScoreGlobal(hud->Score_OneBall, ControlOfPl::colorOfBall[size_t(colour)], at);
+            }
             co_await eng::nextPhysicsStep();
         }
     }

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/text_renderer.h"
+#include "game/chain/score_in_ball.h"
 #include "tests/game/chain/chain_fixture.h"
 
 namespace game {
@@ -147,6 +150,58 @@ TEST_F(ChainTest, SpeedsCloseToZeroMoveNothing) {
         line->onlineStep();
     }
     EXPECT_EQ(positions(), before);
+}
+
+TEST_F(ChainTest, TheEndBallGoingWithTheWinLeavesNoBallToPace) {
+    // The speed control of that step must not look for a ball in the emptied list.
+    addBall(300.f).isBallEnd = true;
+    line->NumberOfBalls = -1;
+    line->BaseSpeed = 0.5f;
+    line->EndOfLine = false; // the empty start above counted as the level's end
+    turret->Player_off = 0;
+    line->onlineStep();
+    EXPECT_TRUE(line->GeneratedBalls.empty());
+    EXPECT_FLOAT_EQ(line->BaseSpeed, 0.5f);
+}
+
+// The outline colours of the win walk's floating scores, a few steps into it, in a fresh
+// level run from `seed`.
+std::vector<eng::Color> winWalkColours(uint64_t seed) {
+    struct Run : test::ChainFixture {
+        void TestBody() override {}
+        std::vector<eng::Color> colours(uint64_t seedValue) {
+            SetUp();
+            makeLine(4000);
+            eng::Object* score = engine.createObject("ScoreText");
+            score->setActive(false);
+            auto* floating = score->addComponent<ScoreInBall>();
+            floating->co = score->addComponent<eng::TextRenderer>();
+            floating->t_socres = floating->co; // a score without digits goes at once
+            hud->scoresText = score;
+            eng::Object* probe = engine.createObject("Probe");
+            probe->setActive(false);
+            line->BaseBallControl = probe->addComponent<BallControl>();
+            line->BaseBallControl->ccObject = track;
+            line->SaveFirstBall = 3000;
+            engine.random().seed(seedValue);
+            line->startRoutine(line->AddWinScore());
+            runFrames(10);
+            std::vector<eng::Color> out;
+            for (eng::WorldRenderer* r : eng::RenderRegistry::of(engine).sortedRenderers()) {
+                if (auto* text = dynamic_cast<eng::TextRenderer*>(r)) out.push_back(text->outlineColor);
+            }
+            TearDown();
+            return out;
+        }
+    };
+    Run run;
+    return run.colours(seed);
+}
+
+TEST(WinWalk, TheSameSeedGivesTheSameColours) {
+    const std::vector<eng::Color> first = winWalkColours(9);
+    EXPECT_GE(first.size(), 5u);
+    EXPECT_TRUE(first == winWalkColours(9));
 }
 
 TEST_F(ChainTest, ATailBackOffTheStartIsGeneratedAgain) {
