@@ -33,6 +33,7 @@
 #include "game/chain/shadow_control.h"
 #include "game/chain/track_map_file.h"
 #include "game/data/game_bean.h"
+#include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/ball_art.h"
 #include "game/scenes/level_turret.h"
@@ -197,7 +198,7 @@ void buildBrokenLevel(Scene& scene, const std::string& message) {
     cameraObject->localPosition = {0.f, 0.f, -10.f};
     cameraObject->addComponent<eng::Camera>()->background = Color::rgb(0x20242e);
     Object* note = scene.createObject(std::string(LevelScene::kBrokenMapObject));
-    auto* text = note->addComponent<eng::TextRenderer>("This level's map cannot be played:\n" + message);
+    auto* text = note->addComponent<eng::TextRenderer>(message);
     text->fontSize = 0.32f;
     text->wrapWidth = 7.f;
     text->color = Color::rgb(0xffd0c0);
@@ -214,27 +215,22 @@ std::string LevelScene::mapNameForLevel(int number) {
     return "map_" + std::to_string(1 + (std::max(number, 1) - 1) % kMapCount);
 }
 
-LevelData LevelScene::fixedLevel(int number, int trackCount) {
-    LevelData level;
-    level.levelId = number;
-    level.levelMiniMapID = 1 + (std::max(number, 1) - 1) % kMapCount;
-    level.levelColorList1 = {0, 1, 2, 3};
-    level.levelColorList2 = {0, 1, 2, 3};
-    level.ballNum = trackCount > 1 ? 26 : 40; // two chains share the level's balls
-    level.slowdownProgressPer = 0.85f;
-    level.continueSameBallPer = {5, 20, 35, 25, 10, 5, 0};
-    level.BaseSpeed = 0.05f;
-    level.EndSpeed = 0.025f;
-    level.StartBalls = 10;
-    level.starPushSpeed = 0.2f;
-    level.starProgressPer = 0.2f;
-    level.gameMode = 0;
-    return level;
-}
-
 void LevelScene::build(Scene& scene, int number) { build(scene, number, eng::AssetRoot::global()); }
 
 void LevelScene::build(Scene& scene, int number, const eng::AssetRoot& maps) {
+    const LevelData* record = ControlOfPl::levelRecord(scene.name());
+    if (!record) {
+        // A made-up level would start with its stars lit at no score.
+        const GameData& data = GameData::instance();
+        const bool endless = GameBean::selectGameMode == 1;
+        const size_t count = endless ? data.levelEndlessData.size() : data.levelData.size();
+        const std::string message = "there is no " + std::string(endless ? "endless " : "") + "level " +
+                                    std::to_string(number) + " in the level table (it has levels " +
+                                    (endless ? "1" : "0") + " to " + std::to_string(count) + ")";
+        eng::Engine::current().error(scene.name() + ": " + message);
+        buildBrokenLevel(scene, "This level cannot be played:\n" + message);
+        return;
+    }
     TrackMap map;
     try {
         // What the loading screen prepared comes from the shared assets only.
@@ -244,13 +240,12 @@ void LevelScene::build(Scene& scene, int number, const eng::AssetRoot& maps) {
         loadLevelArt(map, maps.file(TrackMapFile::assetName(mapNameForLevel(number)), ".json").string());
     } catch (const MapError& e) {
         eng::Engine::current().error(e.what());
-        buildBrokenLevel(scene, e.what());
+        buildBrokenLevel(scene, std::string("This level's map cannot be played:\n") + e.what());
         return;
     }
-    const LevelData* record = ControlOfPl::levelRecord(scene.name());
     // A chapter level opened by name counts as the level chosen.
-    if (record && GameBean::selectGameMode == 0 && number >= 1) GameBean::currentLevelID = number - 1;
-    buildFromMap(scene, map, record ? *record : fixedLevel(number, static_cast<int>(map.tracks.size())));
+    if (GameBean::selectGameMode == 0 && number >= 1) GameBean::currentLevelID = number - 1;
+    buildFromMap(scene, map, *record);
 }
 
 void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData& level) {

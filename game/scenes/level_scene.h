@@ -26,8 +26,6 @@ public:
 
     // The map a level is played on until the level table names it.
     static std::string mapNameForLevel(int number);
-    // The level values used until the level table drives the chain.
-    static LevelData fixedLevel(int number, int trackCount);
 
     // Builds "Level <number>": a map that cannot be played is reported (with its file and
     // what is wrong) and the scene then holds no chain, only the message.

@@ -40,7 +40,7 @@ protected:
     }
 
     static LevelData smallLevel() {
-        LevelData level = LevelScene::fixedLevel(1, 1);
+        LevelData level = test::plainLevel(1, 1);
         level.ballNum = 12;
         level.StartBalls = 4;
         level.levelColorList1 = {0, 1};

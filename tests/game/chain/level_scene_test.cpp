@@ -14,6 +14,7 @@
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
 #include "game/data/game_bean.h"
+#include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/level_scene.h"
 #include "game/shell/framework_init.h"
@@ -59,7 +60,7 @@ protected:
 // chain rushes in and the turret unlocks, the chain slows near the hole with the glow and
 // the end-line effect, and the first ball to reach the hole asks for the revive.
 TEST_F(LevelSceneTest, AChainRollsFromTheStartEffectToTheHole) {
-    LevelData level = LevelScene::fixedLevel(1, 1);
+    LevelData level = test::plainLevel(1, 1);
     level.ballNum = 14;
     level.StartBalls = 5;
     level.BaseSpeed = 0.2f;
@@ -106,7 +107,7 @@ TEST_F(LevelSceneTest, AChainRollsFromTheStartEffectToTheHole) {
 // back and play goes on; the next arrival declines at once, and the losing end runs the
 // chain into the hole before the lose panel opens.
 TEST_F(LevelSceneTest, ARevivePushesTheChainBackAndTheNextArrivalLoses) {
-    LevelData level = LevelScene::fixedLevel(1, 1);
+    LevelData level = test::plainLevel(1, 1);
     level.ballNum = 14;
     level.StartBalls = 5;
     level.BaseSpeed = 0.3f;
@@ -172,6 +173,22 @@ TEST_F(LevelSceneTest, ABrokenMapStartsNoChain) {
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->getComponent<MainStart>(), nullptr);
     runner.runFrames(5);
+}
+
+TEST_F(LevelSceneTest, ALevelNumberOutsideTheTableIsAnErrorNamingIt) {
+    std::vector<std::string> reported;
+    engine.reportError = [&](const std::string& message) { reported.push_back(message); };
+    registerLevelScenes(engine.scenes());
+    const int past = static_cast<int>(GameData::instance().levelData.size()) + 1;
+    for (int number : {past, 9999}) {
+        SCOPED_TRACE(number);
+        reported.clear();
+        engine.scenes().loadNow("Level " + std::to_string(number));
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find("there is no level " + std::to_string(number)), std::string::npos) << reported[0];
+        EXPECT_NE(engine.find(LevelScene::kBrokenMapObject), nullptr);
+        EXPECT_EQ(engine.find("GameHUD"), nullptr) << "no score bar, no stars";
+    }
 }
 
 // Art the map names that cannot be drawn stops the level with one line naming the map

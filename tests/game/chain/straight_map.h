@@ -1,10 +1,13 @@
-// Test helper: a map with one straight track of 15 units up the left of the screen,
-// baked as the baker bakes it, its hole at the track's end.
+// Test helpers: a map with one straight track of 15 units up the left of the screen,
+// baked as the baker bakes it, its hole at the track's end, and a plain level record.
 #pragma once
+
+#include <algorithm>
 
 #include "engine/core/math.h"
 #include "game/chain/curve_creator.h"
 #include "game/chain/track_map.h"
+#include "game/data/level_data.h"
 
 namespace game::test {
 
@@ -20,6 +23,25 @@ inline TrackMap straightMap(eng::Vec2 turretBase = {}) {
     map.tracks.push_back(track);
     map.turretBase = turretBase;
     return map;
+}
+
+// A chapter level of four colours and 40 balls (26 a chain on two tracks) at the usual speeds.
+inline LevelData plainLevel(int number, int trackCount) {
+    LevelData level;
+    level.levelId = number;
+    level.levelMiniMapID = 1 + (std::max(number, 1) - 1) % 5;
+    level.levelColorList1 = {0, 1, 2, 3};
+    level.levelColorList2 = {0, 1, 2, 3};
+    level.ballNum = trackCount > 1 ? 26 : 40; // two chains share the level's balls
+    level.slowdownProgressPer = 0.85f;
+    level.continueSameBallPer = {5, 20, 35, 25, 10, 5, 0};
+    level.BaseSpeed = 0.05f;
+    level.EndSpeed = 0.025f;
+    level.StartBalls = 10;
+    level.starPushSpeed = 0.2f;
+    level.starProgressPer = 0.2f;
+    level.gameMode = 0;
+    return level;
 }
 
 } // namespace game::test

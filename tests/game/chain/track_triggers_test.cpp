@@ -15,6 +15,7 @@
 #include "game/scenes/level_scene.h"
 #include "game/scenes/level_zones.h"
 #include "tests/game/chain/chain_fixture.h"
+#include "tests/game/chain/straight_map.h"
 
 namespace game {
 namespace {
@@ -243,7 +244,7 @@ protected:
         ChainFixture::SetUp();
         map = TrackMapFile::load("map_3");
         engine.scenes().registerNumbered("Level ", [&](eng::Scene& scene, int) {
-            LevelScene::buildFromMap(scene, map, LevelScene::fixedLevel(3, 1));
+            LevelScene::buildFromMap(scene, map, test::plainLevel(3, 1));
         });
         engine.scenes().loadNow("Level 3");
         chain = engine.find("Main Camera")->getComponent<MainStart>();
