@@ -17,6 +17,7 @@ struct AppOptions {
     bool resetSave = false;   // move a damaged save aside and start a fresh player
     std::string screenshot;   // render frame `frames` (default 1) offscreen and write it here as PNG
     bool fullscreen = false;  // start the window fullscreen (F11 toggles)
+    std::string window;       // the window's size in pixels, "WIDTHxHEIGHT" (with --screenshot, the picture's)
     std::string script;       // headless: touches and keys to play (see README, Options)
     bool autoplay = false;    // headless: the bot plays the level
     std::string dump;         // headless: write the level report here instead of stdout

@@ -29,6 +29,7 @@
 #include "engine/device/desktop_notification_backend.h"
 #include "engine/device/kept_crash_reports.h"
 #include "engine/device/local_notifications.h"
+#include "engine/device/window.h"
 #include "engine/store/player_files.h"
 #include "game/automation/automation_run.h"
 #include "game/automation/autoplay_bot.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot,
                    "render frame --frames (default 1) offscreen and write it to this PNG file");
     cli.add_flag("--fullscreen", options.fullscreen, "start the window fullscreen (F11 toggles)");
+    cli.add_option("--window", options.window,
+                   "the window's size in pixels, e.g. 750x1334 (with --screenshot, the picture's)")
+        ->type_name("WxH");
     cli.add_option("--seconds", options.seconds, "headless: simulated seconds to run at most (when --frames is not given)");
     cli.add_option("--script", options.script, "headless: play the touches and keys of this script file");
     cli.add_flag("--autoplay", options.autoplay, "headless: the bot plays the level");
@@ -82,6 +86,19 @@ int main(int argc, char** argv) {
             game::BuildSwitches::apply(assignment);
         } catch (const std::invalid_argument& e) {
             std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        }
+    }
+    std::optional<eng::WindowSize> windowSize;
+    if (!options.window.empty()) {
+        std::string error;
+        windowSize = eng::WindowSize::parse(options.window, error);
+        if (!windowSize) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        if (options.headless && options.screenshot.empty()) {
+            std::fprintf(stderr, "--window sizes a window or a screenshot: drop --headless or add --screenshot.\n");
             return 2;
         }
     }
@@ -180,6 +197,10 @@ int main(int argc, char** argv) {
         shot.file = options.screenshot;
         shot.frame = options.frames > 0 ? options.frames : 1;
         shot.seed = options.seed;
+        if (windowSize) {
+            shot.width = windowSize->width;
+            shot.height = windowSize->height;
+        }
         // With the bot the picture shows a level in play; with a script, the screen it leads to.
         std::optional<game::AutoplayBot> bot;
         if (options.autoplay) bot.emplace(engine);
@@ -214,6 +235,10 @@ int main(int argc, char** argv) {
         windowed.title = options.scene.empty() ? "Marble Journey" : "Marble Journey - " + options.scene;
         windowed.fullscreen = options.fullscreen;
         windowed.frames = options.frames;
+        if (windowSize) {
+            windowed.width = windowSize->width;
+            windowed.height = windowSize->height;
+        }
         const int result = app::runWindowed(engine, windowed);
         if (!game::SaveKeeper::retry()) {
             std::fprintf(stderr, "Your progress could not be saved: %s\n", game::SaveKeeper::lastReason().c_str());

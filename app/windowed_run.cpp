@@ -18,6 +18,11 @@ int runWindowed(eng::Engine& engine, const WindowedRunOptions& options) {
         eng::WindowOptions windowOptions;
         windowOptions.title = options.title;
         windowOptions.fullscreen = options.fullscreen;
+        if (options.width > 0 && options.height > 0) {
+            windowOptions.width = options.width;
+            windowOptions.height = options.height;
+            windowOptions.fitDisplay = false;
+        }
         eng::Window window(windowOptions);
         eng::SdlBackend backend(window.sdl());
         eng::Renderer renderer(engine, backend);

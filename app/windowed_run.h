@@ -12,6 +12,9 @@ struct WindowedRunOptions {
     std::string title;
     bool fullscreen = false;
     int frames = 0; // quit after this many frames; 0 runs until the window closes
+    // Drawable pixels the player asked for; 0 fits the phone shape to the display.
+    int width = 0;
+    int height = 0;
 };
 
 // Runs until the window closes or the game asks to quit; returns the process exit code.

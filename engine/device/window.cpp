@@ -40,8 +40,8 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
     }
     uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI;
     int width = options.width, height = options.height;
-    if (!offscreen_) {
-        flags |= SDL_WINDOW_RESIZABLE;
+    if (!offscreen_) flags |= SDL_WINDOW_RESIZABLE;
+    if (!offscreen_ && options.fitDisplay) {
         // The phone shape, as tall as most of the screen allows.
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
@@ -57,6 +57,14 @@ Window::Window(const WindowOptions& options) : offscreen_(options.offscreen) {
         std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open the window: " + reason);
+    }
+    if (!offscreen_ && !options.fitDisplay) {
+        // On a high-DPI screen a point is more than a pixel: ask again in points.
+        int pixelsW = width, pixelsH = height;
+        SDL_GetWindowSizeInPixels(window_, &pixelsW, &pixelsH);
+        if (pixelsW > 0 && pixelsH > 0 && (pixelsW != width || pixelsH != height)) {
+            SDL_SetWindowSize(window_, std::max(1, width * width / pixelsW), std::max(1, height * height / pixelsH));
+        }
     }
     if (!offscreen_) SDL_SetWindowMinimumSize(window_, 180, 320);
     if (options.fullscreen) setFullscreen(true);
@@ -218,6 +226,32 @@ void Window::handle(const SDL_Event& event, Engine& engine, const ScreenLayout& 
         break;
     default: break;
     }
+}
+
+std::optional<WindowSize> WindowSize::parse(std::string_view text, std::string& error) {
+    const std::string quoted = "'" + std::string(text.substr(0, 40)) + "'";
+    const size_t x = text.find_first_of("xX");
+    auto number = [](std::string_view digits, int& out) {
+        if (digits.empty() || digits.size() > 6) return false;
+        out = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            out = out * 10 + (c - '0');
+        }
+        return true;
+    };
+    WindowSize size;
+    if (x == std::string_view::npos || !number(text.substr(0, x), size.width) ||
+        !number(text.substr(x + 1), size.height)) {
+        error = "--window: expected WIDTHxHEIGHT in pixels, e.g. 750x1334, not " + quoted;
+        return std::nullopt;
+    }
+    if (size.width < kMin || size.height < kMin || size.width > kMax || size.height > kMax) {
+        error = "--window: " + quoted + ": each side must be " + std::to_string(kMin) + " to " + std::to_string(kMax) +
+                " pixels";
+        return std::nullopt;
+    }
+    return size;
 }
 
 } // namespace eng

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/render/screen_layout.h"
@@ -24,6 +26,17 @@ struct WindowOptions {
     int height = 800;
     bool fullscreen = false;
     bool offscreen = false; // no display: SDL's offscreen (else dummy) driver, software framebuffer
+    // False: exactly width x height drawable pixels (a size the player asked for).
+    bool fitDisplay = true;
+};
+
+// A window size the player typed, "WIDTHxHEIGHT" in pixels.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    static constexpr int kMin = 64, kMax = 16384;
+    // Nullopt with `error` saying what is wrong with `text`.
+    static std::optional<WindowSize> parse(std::string_view text, std::string& error);
 };
 
 class Window {
