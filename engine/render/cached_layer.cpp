@@ -157,7 +157,10 @@ void CachedLayer::drawWorld(WorldDrawContext& context) {
     at = {std::round(at.x), std::round(at.y)};
     const float w = float(pixelWidth_), h = float(pixelHeight_);
     const Vec2 corners[4] = {at, at + Vec2{w, 0.f}, at + Vec2{w, h}, at + Vec2{0.f, h}};
+    // A picture over the background covers everything under it: copied, not blended.
+    if (overBackground) context.list.setBlend(BlendMode::Opaque);
     context.list.addQuad(picture_.get(), corners, {0.f, 0.f, 1.f, 1.f}, kWhite);
+    context.list.setBlend(BlendMode::Alpha);
 }
 
 } // namespace eng

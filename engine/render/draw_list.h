@@ -35,7 +35,8 @@ struct Vertex {
     Vec2 uv;       // 0..1, v down the image
 };
 
-enum class BlendMode : uint8_t { Alpha, Additive };
+// Opaque replaces what is under it: for a picture known to cover its whole area.
+enum class BlendMode : uint8_t { Alpha, Additive, Opaque };
 
 // What kind of thing an item is, for tests and debugging; backends treat all alike.
 enum class DrawShape : uint8_t { Quad, Triangles, Rect, RoundedRect, Circle, Ring, Line, Text };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
@@ -18,7 +19,17 @@ static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
 namespace {
 
 SDL_BlendMode sdlBlend(BlendMode blend) {
-    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    switch (blend) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+    case BlendMode::Alpha: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+// Solid shapes whose triangles tile one convex outline.
+bool isConvexFill(DrawShape shape) {
+    return shape == DrawShape::Rect || shape == DrawShape::RoundedRect || shape == DrawShape::Circle;
 }
 
 void setDrawColor(SDL_Renderer* r, Color c) {
@@ -179,6 +190,44 @@ bool SdlBackend::copyQuad(const DrawItem& item) {
     return true;
 }
 
+bool SdlBackend::fillSpans(const DrawList& list, const DrawItem& item) {
+    const Vertex* v = flipped_.data() + item.firstVertex;
+    for (uint32_t i = 1; i < item.vertexCount; ++i) {
+        if (!(v[i].color == v[0].color)) return false;
+    }
+    // Per pixel row, the span between the outline's crossings of the row's centre: the
+    // pixels whose centres the triangles cover.
+    float top = v[0].position.y, bottom = top;
+    for (uint32_t i = 1; i < item.vertexCount; ++i) {
+        top = std::min(top, v[i].position.y);
+        bottom = std::max(bottom, v[i].position.y);
+    }
+    const int firstRow = int(std::ceil(top - 0.5f)), endRow = int(std::ceil(bottom - 0.5f));
+    spans_.clear();
+    const uint32_t* indices = list.indices().data() + item.firstIndex;
+    for (int row = firstRow; row < endRow; ++row) {
+        const float y = float(row) + 0.5f;
+        float left = 1e30f, right = -1e30f;
+        for (uint32_t t = 0; t + 2 < item.indexCount; t += 3) {
+            for (int e = 0; e < 3; ++e) {
+                const Vec2 p = flipped_[indices[t + uint32_t(e)]].position;
+                const Vec2 q = flipped_[indices[t + uint32_t((e + 1) % 3)]].position;
+                if ((p.y <= y) == (q.y <= y)) continue; // the edge does not cross the row
+                const float x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        const int x0 = int(std::ceil(left - 0.5f)), x1 = int(std::ceil(right - 0.5f));
+        if (x1 > x0) spans_.push_back({x0, row, x1 - x0, 1});
+    }
+    const Rgba8 c = v[0].color;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(item.blend));
+    SDL_RenderFillRects(renderer_, spans_.data(), int(spans_.size()));
+    return true;
+}
+
 void SdlBackend::render(const DrawList& list, const FrameSetup& frame) {
     const Rect& vp = frame.layout.viewport;
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -212,7 +261,10 @@ void SdlBackend::render(const DrawList& list, const FrameSetup& frame) {
         const DrawItem& item = items[i];
         const bool copy = software_ && item.texture && item.vertexCount == 4 &&
                           (item.shape == DrawShape::Quad || item.shape == DrawShape::Text);
-        const bool joins = !copy && i > start && item.texture == items[start].texture &&
+        // SDL's software triangles blend through a scratch picture of each triangle's
+        // box; a full-screen dimmer costs ten times its spans filled as rectangles.
+        const bool fill = software_ && !item.texture && item.indexCount > 0 && isConvexFill(item.shape);
+        const bool joins = !copy && !fill && i > start && item.texture == items[start].texture &&
                            item.blend == items[start].blend && item.clip == items[start].clip;
         if (joins) continue;
         if (i > start) drawRun(list, start, i, vp);
@@ -220,6 +272,10 @@ void SdlBackend::render(const DrawList& list, const FrameSetup& frame) {
         if (copy) {
             setClip(list, item.clip, vp);
             if (!copyQuad(item)) drawRun(list, i, i + 1, vp);
+            start = i + 1;
+        } else if (fill) {
+            setClip(list, item.clip, vp);
+            if (!fillSpans(list, item)) drawRun(list, i, i + 1, vp);
             start = i + 1;
         }
     }

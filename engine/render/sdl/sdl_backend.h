@@ -9,6 +9,7 @@
 #include "engine/assets/texture.h"
 #include "engine/render/render_backend.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -51,6 +52,9 @@ private:
     // Software only: SDL's triangle filler is about three times slower than a rotated
     // copy, which is left unsmoothed (smoothing triples it again).
     bool copyQuad(const DrawItem& item);
+    // Software only: a solid convex shape as one filled rectangle per pixel row; false
+    // when its corners differ in colour.
+    bool fillSpans(const DrawList& list, const DrawItem& item);
     void setClip(const DrawList& list, int clip, const Rect& viewport);
 
     SDL_Window* window_;
@@ -61,6 +65,7 @@ private:
     std::vector<Texture*> uploaded_;
     std::vector<Vertex> flipped_; // the frame's vertices with y down, as SDL counts
     std::vector<int> runIndices_; // a run's indices, from its first vertex
+    std::vector<SDL_Rect> spans_; // a solid shape's rows
     int clip_ = -2;               // the clip set now (-1 none, -2 unknown)
 };
 

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -195,6 +196,69 @@ TEST_F(SdlScreenshot, TexturesAreUploadedOnceAndFollowChanges) {
     s->sprite.texture.reset();
     white.reset(); // the backend lets go of the texture it uploaded
     EXPECT_EQ(backend->uploadedCount(), uploads - 1);
+}
+
+// Screen-space shapes a test places by hand, as a canvas would.
+class Shapes : public WorldRenderer {
+public:
+    std::function<void(DrawList&)> draw;
+    void drawWorld(WorldDrawContext& context) override { draw(context.list); }
+};
+
+// Solid shapes of one colour are filled row by row on the software renderer: the same
+// coverage and blend as its triangles, a dimmer over the whole screen included.
+TEST_F(SdlScreenshot, SolidShapesCoverTheirAreaAndBlendOnce) {
+    const Vec2 screen = renderer->layout().screenSize();
+    const Vec2 centre{screen.x * 0.5f, screen.y * 0.3f};
+    constexpr float kRadius = 60.f;
+    const Rect card{40.f, screen.y * 0.6f, 200.f, 120.f};
+    auto* shapes = engine.createObject("shapes")->addComponent<Shapes>();
+    shapes->draw = [&](DrawList& list) {
+        list.fillRect({0.f, 0.f, screen.x, screen.y}, Color{0.f, 0.f, 0.f, 0.5f}); // the dimmer
+        list.fillCircle(centre, kRadius, Color::rgb(0xff0000));
+        list.fillRoundedRect(card, 24.f, Color::rgb(0x00ff00, 0.5f));
+    };
+    shoot();
+    auto shown = [&](Vec2 p) {
+        const Vec2 out = renderer->layout().screenToOutput(p);
+        return pixel(int(out.x), int(out.y));
+    };
+    const uint32_t dimmed = 0x081018; // half the background
+    EXPECT_TRUE(near(shown({5.f, 5.f}), dimmed)) << "the dimmer";
+    EXPECT_TRUE(near(shown(centre), 0xff0000)) << "the circle's centre";
+    EXPECT_TRUE(near(shown(centre + Vec2{kRadius + 2.f, 0.f}), dimmed)) << "just past its rim";
+    EXPECT_TRUE(near(shown(card.centre()), 0x04870c)) << "half green over the dimmed background";
+    EXPECT_TRUE(near(shown({card.x + 3.f, card.y + 3.f}), dimmed)) << "the card's rounded corner";
+    EXPECT_TRUE(near(shown({card.x + 3.f, card.centre().y}), 0x04870c)) << "the card's straight side";
+    int red = 0;
+    for (float y = centre.y - kRadius - 2.f; y <= centre.y + kRadius + 2.f; y += 1.f) {
+        for (float x = centre.x - kRadius - 2.f; x <= centre.x + kRadius + 2.f; x += 1.f) {
+            red += near(shown({x, y}), 0xff0000) ? 1 : 0;
+        }
+    }
+    EXPECT_NEAR(red, 3.14159f * kRadius * kRadius, 0.03f * 3.14159f * kRadius * kRadius);
+}
+
+// An opaque copy replaces what is under it, whatever the picture's own alpha.
+TEST_F(SdlScreenshot, AnOpaqueCopyReplacesWhatIsUnderIt) {
+    uint32_t* px = white->pixels();
+    for (int i = 0; i < 8 * white->pitchPixels(); ++i) px[i] = 0x40ff8000u; // a quarter opaque orange
+    white->markChanged();
+    const Vec2 screen = renderer->layout().screenSize();
+    auto* shapes = engine.createObject("shapes")->addComponent<Shapes>();
+    shapes->draw = [&](DrawList& list) {
+        list.addImage(white.get(), {0.f, 0.f, screen.x * 0.5f, screen.y}, {0.f, 0.f, 1.f, 1.f}, kWhite);
+        list.setBlend(BlendMode::Opaque);
+        list.addImage(white.get(), {screen.x * 0.5f, 0.f, screen.x * 0.5f, screen.y}, {0.f, 0.f, 1.f, 1.f}, kWhite);
+        list.setBlend(BlendMode::Alpha);
+    };
+    shoot();
+    auto shown = [&](Vec2 p) {
+        const Vec2 out = renderer->layout().screenToOutput(p);
+        return pixel(int(out.x), int(out.y));
+    };
+    EXPECT_TRUE(near(shown({screen.x * 0.25f, screen.y * 0.5f}), 0x4c3824)) << "blended";
+    EXPECT_TRUE(near(shown({screen.x * 0.75f, screen.y * 0.5f}), 0xff8000)) << "copied";
 }
 
 } // namespace
