@@ -70,7 +70,7 @@ nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions opti
     facts.frames = engine.time().frameCount;
     facts.seconds = engine.time().unscaledTime;
     nlohmann::ordered_json report = levelReport(engine, facts);
-    if (bot) report["bot"] = {{"taps", bot->taps()}, {"swaps", bot->swaps()}};
+    if (bot) report["bot"] = {{"taps", bot->taps()}, {"swaps", bot->swaps()}, {"props", bot->props()}};
     addScreensReport(engine, report);
     report["sdk"] = options.sdkJournal ? options.sdkJournal() : nlohmann::ordered_json::array();
     return report;

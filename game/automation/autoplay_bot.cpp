@@ -14,7 +14,9 @@
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
 #include "game/chain/throw_ball.h"
+#include "game/data/game_bean.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 
 namespace game {
@@ -28,6 +30,7 @@ constexpr float kScreenMargin = 0.4f;    // targets this close to the edge are l
 constexpr double kFireLatency = 2.0 / 60.0; // the tap's frame and the ball's first step
 constexpr float kSwapGain = 5.f;         // a swap must win at least this much score
 constexpr uint64_t kSwapPauseFrames = 30; // frames between swaps, so equal shots cannot ping-pong
+constexpr uint64_t kPropPauseFrames = 600; // frames between props: let one act before the next
 // How the bot ranks shots: a run that goes beats any pair, a pair beats a stray ball, and
 // among equals the ball nearer the hole (for a stray ball, the one farthest from it) wins.
 constexpr float kRunScore = 100.f;
@@ -45,6 +48,19 @@ eng::Vec2 samplePoint(const std::vector<eng::Vec3>& samples, float sample) {
     const float s = std::clamp(sample, 0.f, last);
     const size_t i = std::min(size_t(s), samples.size() - 2);
     return eng::lerp(samples[i].xy(), samples[i + 1].xy(), s - float(i));
+}
+
+// Some line's head ball is past kPropNearHole of its track.
+bool lineNearHole(const ControlOfPl& turret) {
+    for (const eng::Ref<MainStart>& ref : turret.SetOfLines) {
+        const MainStart* line = ref.get();
+        const CurveCreator* track = line ? line->track() : nullptr;
+        if (!track || track->SetOfPoints.size() < 2 || line->GeneratedBalls.empty()) continue;
+        const BallControl& head = *line->GeneratedBalls.front();
+        const float along = (float(head.c) + head.t) / float(track->SetOfPoints.size() - 1);
+        if (along >= AutoplayBot::kPropNearHole) return true;
+    }
+    return false;
 }
 
 bool reviveOffered(const GameHUDControl& hud, const ControlOfPl& turret) {
@@ -75,6 +91,7 @@ void AutoplayBot::beforeFrame() {
         hud->click_cancelMoveBack();
         return;
     }
+    if (fireProp(*turret)) return;
     const BallControl* first = turret->SaveComponent.get();
     if (GameHUDControl::isGamePause || turret->Player_off != 0 || turret->CanThrow != eng::Vec3{} || !first) return;
 
@@ -82,7 +99,7 @@ void AutoplayBot::beforeFrame() {
     const uint64_t frame = engine_.time().frameCount;
     if (const BallControl* second = turret->SaveComponent2.get(); second && frame >= lastSwapFrame_ + kSwapPauseFrames) {
         const Move other = bestMove(*turret, second->colorIndex);
-        if (other.found && (!shot.found || other.score > shot.score + kSwapGain)) {
+        if (other.found && (!shot.found || other.score > shot.score + kSwapGain) && !overInterface(turret->Player->position().xy())) {
             lastSwapFrame_ = frame;
             ++swaps_;
             tap(turret->Player->position().xy());
@@ -90,6 +107,27 @@ void AutoplayBot::beforeFrame() {
         }
     }
     if (shot.found) tap(shot.aim);
+}
+
+bool AutoplayBot::overInterface(eng::Vec2 world) const {
+    const eng::Camera* camera = eng::Camera::main(engine_);
+    return camera && eng::UiSystem::of(engine_).isPointerOverUI(camera->worldToScreen(world));
+}
+
+bool AutoplayBot::fireProp(const ControlOfPl& turret) {
+    GameHUDControl* hud = GameHUDControl::instance;
+    const BonuseCenter* props = turret.currentBc.get();
+    if (!hud || !props || GameHUDControl::isGamePause || hud->isPlayAnimation || turret.Player_off != 0) return false;
+    const uint64_t frame = engine_.time().frameCount;
+    if ((props_ > 0 && frame < lastPropFrame_ + kPropPauseFrames) || !lineNearHole(turret)) return false;
+    const auto& held = GameBean::playerProp;
+    if (held[3] > 0 && !props->Back_move) hud->click_timeBack();
+    else if (held[5] > 0) hud->click_DestroySameColorBall();
+    else if (held[4] > 0 && !turret.isHaveBoomBall()) hud->click_Bomb();
+    if (!hud->isPlayAnimation) return false; // the buttons took nothing (none held, or not now)
+    lastPropFrame_ = frame;
+    ++props_;
+    return true;
 }
 
 void AutoplayBot::look(const ControlOfPl& turret) {

@@ -2,7 +2,8 @@
 // ball in sight, takes the shot that makes the longest run of the firing ball's colour
 // (tapping the turret first when the second ball has a better shot), leads the target by
 // the chain's motion during the flight, skips targets other balls would shield, and taps
-// there. It declines the revive offer, so a lost level ends.
+// there. It declines the revive offer, so a lost level ends. When a line comes close to
+// the hole and the player holds in-level props, it fires one (time back first).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,9 @@ public:
 
     int taps() const { return taps_; }
     int swaps() const { return swaps_; }
+    int props() const { return props_; }
+    // Head ball this far along its track (0 to 1) counts as close to the hole.
+    static constexpr float kPropNearHole = 0.8f;
 
 private:
     // A chain ball as the bot sees it this frame.
@@ -57,6 +61,10 @@ private:
     // Another ball (not of the target's run) meets a shot from `from` to `to` first.
     bool shielded(const Seen& target, int groupFirst, int groupLast, eng::Vec2 from, eng::Vec2 to, float speed) const;
     void tap(eng::Vec2 world);
+    // A touch at this world point would land on the interface (a prop button), not the game.
+    bool overInterface(eng::Vec2 world) const;
+    // Fires a held in-level prop while a line is close to the hole; true when it did.
+    bool fireProp(const ControlOfPl& turret);
 
     eng::Engine& engine_;
     std::vector<Seen> seen_; // kept across frames to spare allocations
@@ -65,6 +73,8 @@ private:
     uint64_t lastSwapFrame_ = 0;
     int taps_ = 0;
     int swaps_ = 0;
+    int props_ = 0;
+    uint64_t lastPropFrame_ = 0;
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/automation/level_report.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -8,8 +9,10 @@
 #include "game/chain/ball_control.h"
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
+#include "game/data/game_bean.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/level_scene.h"
+#include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 
 namespace game {
@@ -33,6 +36,40 @@ nlohmann::ordered_json lineReport(const MainStart& line, size_t index) {
             {"toGenerate", line.NumberOfBalls},
             {"speed", line.BaseSpeed},
             {"balls", std::move(balls)}};
+}
+
+constexpr std::array<const char*, BonuseCenter::kBuffKinds> kBuffNames{"slow", "multicolour", "lightning", "gold"};
+
+// The marker on the chain (none or one): its buff and the ball carrying it.
+nlohmann::ordered_json buffsReport(const ControlOfPl& turret, const BonuseCenter* props) {
+    nlohmann::ordered_json buffs = nlohmann::ordered_json::array();
+    const BallControl* carrier = props && props->ActiveBonuse ? props->CurrentBall.get() : nullptr;
+    if (!carrier) return buffs;
+    for (size_t i = 0; i < turret.SetOfLines.size(); ++i) {
+        const MainStart* line = turret.SetOfLines[i].get();
+        if (!line) continue;
+        const auto& balls = line->GeneratedBalls;
+        const auto at = std::find(balls.begin(), balls.end(), carrier);
+        if (at == balls.end()) continue;
+        const int kind = std::clamp(props->RandomBonuse, 0, BonuseCenter::kBuffKinds - 1);
+        buffs.push_back({{"kind", kBuffNames[size_t(kind)]}, {"line", i}, {"ball", at - balls.begin()}});
+    }
+    return buffs;
+}
+
+// The in-level props the player holds, by button, and what the props are doing.
+nlohmann::ordered_json propsReport(const BonuseCenter* props) {
+    const GameHUDControl* hud = GameHUDControl::instance;
+    const auto& held = GameBean::playerProp;
+    return {{"timeBack", held[3]},
+            {"bomb", held[4]},
+            {"removeColor", held[5]},
+            {"effectPlaying", hud && hud->isPlayAnimation},
+            {"timeBackRunning", props && props->Back_move},
+            {"slowDue", props && props->Buff_1_Slowly},
+            {"requests", {{"penetrating", props && props->Fire_ball},
+                          {"bomb", props && props->Bomb_ball},
+                          {"multicolour", props && props->Buff_5_Multi}}}};
 }
 
 } // namespace
@@ -98,6 +135,8 @@ nlohmann::ordered_json levelReport(eng::Engine& engine, const RunFacts& facts) {
             const BallControl* body = slot->get();
             held.push_back(body ? nlohmann::ordered_json(body->colorIndex) : nlohmann::ordered_json(nullptr));
         }
+        report["buffs"] = buffsReport(*turret, turret->currentBc.get());
+        report["props"] = propsReport(turret->currentBc.get());
         report["Player_off"] = turret->Player_off;
         report["CanThrow"] = {turret->CanThrow.x, turret->CanThrow.y, turret->CanThrow.z};
         if (const eng::Object* shot = turret->LastBall.get()) {
@@ -106,6 +145,8 @@ nlohmann::ordered_json levelReport(eng::Engine& engine, const RunFacts& facts) {
             report["shotInFlight"] = nullptr;
         }
     } else {
+        report["buffs"] = nlohmann::ordered_json::array();
+        report["props"] = propsReport(nullptr);
         report["Player_off"] = 0;
         report["CanThrow"] = {0.f, 0.f, 0.f};
         report["shotInFlight"] = nullptr;

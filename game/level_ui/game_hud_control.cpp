@@ -68,6 +68,18 @@ void GameHUDControl::visitRefs(eng::RefRemap& remap) {
     remap(p_winEndless);
     remap(i_keyEndless);
     remap(t_goldEndlessNum);
+    remap(view_skills);
+    remap(coinView);
+    for (auto& r : i_addProp) remap(r);
+    for (auto& r : t_propNum) remap(r);
+    for (auto& r : t_propPackPrice) remap(r);
+    remap(spine_propEffTimeBack);
+    remap(spine_propEffBomb);
+    remap(spine_propEffDestroySameColorBall);
+    remap(p_buyProp);
+    for (auto& r : i_buyPropIcon) remap(r);
+    remap(t_buyPropName);
+    remap(t_buyPropPrice);
 }
 
 void GameHUDControl::onCreated() { instance = this; }
@@ -91,16 +103,21 @@ void GameHUDControl::onStarted() {
     gameMode = levelData.gameMode;
     // A boss level has no score to show.
     if (eng::Object* scores = view_scores.get()) scores->setActive(gameMode != 3);
+    // Endless generation and boss levels play without the prop buttons.
+    if (eng::Object* skills = view_skills.get()) skills->setActive(gameMode != 2 && gameMode != 3);
     placeStarMarks();
     for (const eng::Ref<eng::Object>& mark : i_stars) {
         if (mark) mark->setActive(false);
     }
     setScores(0);
     showEquippedTurretSkin();
+    subscribePropEffects();
+    initSkill();
     if (eng::CanvasGroup* raycaster = graphicRaycaster.get()) raycaster->blocksRaycasts = false;
-    for (eng::Object* panel : {p_moveBack.get(), p_win.get(), p_lose.get(), p_winEndless.get()}) {
+    for (eng::Object* panel : {p_moveBack.get(), p_win.get(), p_lose.get(), p_winEndless.get(), p_buyProp.get()}) {
         if (panel) panel->setActive(false);
     }
+    spendPreLevelProps();
 }
 
 void GameHUDControl::showEquippedTurretSkin() {
@@ -189,6 +206,12 @@ void GameHUDControl::click_cancelMoveBack() {
             turret->CanThrow.z = 1.f;
         }
     });
+}
+
+eng::Routine GameHUDControl::continueBall() {
+    isGamePause = false;
+    forEachLine([](MainStart& line) { line.BaseSpeed = line.saveBaseSpeed; });
+    co_await eng::nextPhysicsStep();
 }
 
 eng::Routine GameHUDControl::pauseBall() {

@@ -17,6 +17,8 @@
 namespace eng {
 class Image;
 class LayoutBinder;
+class SkeletonPlayer;
+struct SkeletonClip;
 class Text;
 } // namespace eng
 
@@ -74,6 +76,27 @@ public:
     int currLevelStar = 0;
     std::array<int, 5> winEndlessScores{2500, 5000, 7500, 10000, 12500};
 
+    // ---- props (game_hud_control_props.cpp) ----
+    static constexpr int kPropButtons = 3;      // the in-level props 3, 4 and 5, in this order
+    static constexpr int kFirstButtonProp = 3;
+    static constexpr int kPropPackCount = 3;    // props one purchase with gold grants
+    // Gold for a pack of three, by button; a player short of a prop buys here.
+    static constexpr std::array<int, kPropButtons> kPropPackGold{150, 200, 250};
+    static constexpr int kPropButtonsGuideStep = 8; // tutorial steps below this leave the buttons dead
+    static constexpr double kBuyPropCloseSeconds = 1.5; // the level resumes this long after a purchase
+    eng::Ref<eng::Object> view_skills;       // the prop buttons
+    eng::Ref<eng::Object> coinView;          // floating coin template (a gold buff)
+    std::array<eng::Ref<eng::Object>, kPropButtons> i_addProp; // "add" marks, shown with no props left
+    std::array<eng::Ref<eng::Text>, kPropButtons> t_propNum;   // the counts
+    std::array<eng::Ref<eng::Text>, kPropButtons> t_propPackPrice; // a pack's price on its add mark
+    eng::Ref<eng::SkeletonPlayer> spine_propEffTimeBack, spine_propEffBomb, spine_propEffDestroySameColorBall;
+    bool isPlayAnimation = false; // a prop's effect animation is playing
+    // The purchase panel a button opens when its prop has run out.
+    eng::Ref<eng::Object> p_buyProp;
+    std::array<eng::Ref<eng::Object>, kPropButtons> i_buyPropIcon; // one shown: the prop offered
+    eng::Ref<eng::Text> t_buyPropName, t_buyPropPrice;
+    int tempPropID = -1; // the prop offered, or -1
+
     // ---- level and results ----
     LevelData levelData;      // the level record in play
     int _currentLevelID = -1; // the scene's number minus 1
@@ -128,8 +151,36 @@ public:
 
     // Holds every line at speed 0 while the level is paused.
     eng::Routine pauseBall();
+    // Every line back at its own speed.
+    eng::Routine continueBall();
+
+    // ---- props (game_hud_control_props.cpp) ----
+    // The pre-level props taken into the level are spent (their analytics sent, one save).
+    void spendPreLevelProps();
+    // Counts and add marks of the three prop buttons.
+    void initSkill();
+    void click_timeBack();
+    void click_Bomb();
+    void click_DestroySameColorBall();
+    void _TimeBackComplete(const eng::SkeletonClip& entry);
+    void _BombComplete(const eng::SkeletonClip& entry);
+    void _DestroySameColorBallComplete(const eng::SkeletonClip& entry);
+    // The level stands still around the purchase panel.
+    void buyPropPause();
+    void buyPropContinue();
+    // The purchase panel for prop `id` (3 to 5); its buy button pays gold for a pack of
+    // three (gold and props stored in one save), its close button resumes the level.
+    void showBuyProp(int id);
+    void buyProp();
+    void click_closeBuyProp();
 
 private:
+    void clickProp(int button);
+    void startPropEffect(int button);
+    void propEffectDone(int button, const eng::SkeletonClip& entry);
+    void subscribePropEffects();
+    eng::SkeletonPlayer* propEffect(int button) const;
+    eng::Routine closeBuyPropLater();
     eng::Routine showReviveCloseButtonLater();
     void loadLevel();
     eng::Routine showLater(eng::Ref<eng::Object> details);

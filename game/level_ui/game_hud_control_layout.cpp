@@ -1,5 +1,6 @@
 // The HUD's bind list: its widget fields by their names in ui/level_hud.json and the
 // panels' buttons on their handlers.
+#include "engine/anim/skeleton_player.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_binder.h"
 #include "engine/ui/text.h"
@@ -13,6 +14,23 @@ void GameHUDControl::bind(const eng::LayoutBinder& b) {
     b.bind("t_scores", t_scores);
     b.bind("i_progress", i_progress);
     b.bind("i_stars", i_stars, 5);
+
+    b.bind("view_skills", view_skills);
+    b.bind("i_addProp", i_addProp);
+    b.bind("t_propNum", t_propNum);
+    b.bind("t_propPackPrice", t_propPackPrice);
+    b.bind("spine_propEffTimeBack", spine_propEffTimeBack);
+    b.bind("spine_propEffBomb", spine_propEffBomb);
+    b.bind("spine_propEffDestroySameColorBall", spine_propEffDestroySameColorBall);
+    b.click("b_timeBack", this, &GameHUDControl::click_timeBack);
+    b.click("b_bomb", this, &GameHUDControl::click_Bomb);
+    b.click("b_destroySameColorBall", this, &GameHUDControl::click_DestroySameColorBall);
+    b.bind("p_buyProp", p_buyProp);
+    b.bind("i_buyPropIcon", i_buyPropIcon);
+    b.bind("t_buyPropName", t_buyPropName);
+    b.bind("b_buyProp/t_price", t_buyPropPrice);
+    b.click("b_buyProp", this, &GameHUDControl::buyProp);
+    b.click("p_buyProp/b_close", this, &GameHUDControl::click_closeBuyProp);
 
     b.bind("p_moveBack", p_moveBack);
     b.bind("b_freeRevive", b_freeRevive);

@@ -40,6 +40,7 @@
 #include "game/scenes/level_zones.h"
 #include "game/scenes/level_hud.h"
 #include "game/scenes/level_preparation.h"
+#include "game/scenes/level_props.h"
 #include "game/scenes/level_effects.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/audio_player.h"
@@ -360,7 +361,8 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
         }
     }
     LevelZones::build(scene, map, *turret);
-    cameraObject->addComponent<BonuseCenter>();
+    auto* props = cameraObject->addComponent<BonuseCenter>();
+    buildLevelProps(scene, *props, *hud, level.levelId);
 }
 
 } // namespace game

@@ -97,6 +97,8 @@ void TipsControl::onDestroyed() {
 
 void TipsControl::showNoAdsTips() { showTips("key_noads"); }
 
+void TipsControl::showNoGoldTips() { showTips("key_noGold"); }
+
 void TipsControl::showCloudTips(std::string_view key) { showTips(key); }
 
 void TipsControl::showTips(std::string_view key) { showNotice(i_tips.get(), text(engine(), key), kTipsSeconds); }

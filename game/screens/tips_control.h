@@ -48,6 +48,8 @@ public:
 
     // A notice with the text of "key_noads": no video to watch now.
     void showNoAdsTips();
+    // A notice with the text of "key_noGold": a purchase costs more gold than the player has.
+    void showNoGoldTips();
     // A notice with the text of `key` (the cloud save's results).
     void showCloudTips(std::string_view key);
 
