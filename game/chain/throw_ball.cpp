@@ -87,6 +87,8 @@ void ThrowBall::onStarted() {
 
 void ThrowBall::onDestroyed() {
     if (gliding_) BonuseCenter::isGoInline = false;
+    // Joined to the chain, the ball lives on as a chain ball: the turret's shot in flight is over.
+    if (ControlOfPl* cop = turret(); cop && cop->LastBall.get() == &object()) cop->LastBall = nullptr;
 }
 
 eng::Routine ThrowBall::WillActivate() {

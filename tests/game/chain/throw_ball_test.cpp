@@ -113,6 +113,18 @@ INSTANTIATE_TEST_SUITE_P(Places, ShotPlaceTest,
                                            PlaceCase{"BehindTheTail", -1.6f, 2, {0, 1, 2, 6}, 0.f}),
                          [](const auto& param) { return std::string(param.param.what); });
 
+TEST_F(ShotTest, AShotThatJoinedTheChainNoLongerHoldsUpTheLevelsEnd) {
+    addRun(1000.f, {0, 1, 2});
+    shoot(1000.f - kSpacing + 1.6f, 6);
+    runFrames(90);
+    ASSERT_EQ(colours(), (std::vector<int>{0, 6, 1, 2}));
+    EXPECT_FALSE(turret->LastBall) << "the turret still counts a chain ball as its shot in flight";
+    // A declined revive ends the level; the turret's end check must not wait for the shot.
+    turret->Player_off = 1;
+    runFrames(1);
+    EXPECT_EQ(turret->Player_off, -1);
+}
+
 TEST_F(ShotTest, AShotIntoAGapJoinsTheBallItHit) {
     addRun(1000.f, {0, 1});
     addRun(1000.f - kSpacing - 2.6f * kSpacing, {2, 3}); // 2.6 spacings from ball 1 to ball 2
