@@ -118,6 +118,8 @@ bool AutoplayBot::fireProp(const ControlOfPl& turret) {
     GameHUDControl* hud = GameHUDControl::instance;
     const BonuseCenter* props = turret.currentBc.get();
     if (!hud || !props || GameHUDControl::isGamePause || hud->isPlayAnimation || turret.Player_off != 0) return false;
+    // Endless generation and boss levels hide the buttons: no prop there.
+    if (const eng::Object* buttons = hud->view_skills.get(); !buttons || !buttons->activeInHierarchy()) return false;
     const uint64_t frame = engine_.time().frameCount;
     if ((props_ > 0 && frame < lastPropFrame_ + kPropPauseFrames) || !lineNearHole(turret)) return false;
     const auto& held = GameBean::playerProp;

@@ -1,5 +1,6 @@
 // The bot's props: once a line's head is close to the hole it fires an in-level prop the
-// player holds (time back first, then the colour removal, then a bomb), and none otherwise.
+// player holds (time back first, then the colour removal, then a bomb), and none otherwise
+// (nor where the level hides the buttons).
 #include "game/automation/autoplay_bot.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ struct BotPropCase {
     std::array<int, 3> held; // time back, bomb, colour removal
     float headAlong;         // the head ball's share of its track
     int fired;               // button index fired, -1 none
+    bool buttonsShown = true;
 };
 
 class BotPropTest : public testing::TestWithParam<BotPropCase> {
@@ -71,6 +73,7 @@ TEST_P(BotPropTest, FiresAHeldPropWhenALineIsCloseToTheHole) {
     head.c = int(c.headAlong * samples);
     head.t = 0.f;
 
+    if (!c.buttonsShown) GameHUDControl::instance->view_skills->setActive(false);
     AutoplayBot bot(engine);
     bot.beforeFrame();
     EXPECT_EQ(bot.props(), c.fired >= 0 ? 1 : 0);
@@ -85,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BotPropTest,
                                          BotPropCase{"ThenColourRemoval", {0, 1, 1}, 0.9f, 2},
                                          BotPropCase{"ThenBomb", {0, 1, 0}, 0.9f, 1},
                                          BotPropCase{"NoneHeld", {0, 0, 0}, 0.9f, -1},
-                                         BotPropCase{"LineFarFromTheHole", {1, 1, 1}, 0.3f, -1}),
+                                         BotPropCase{"LineFarFromTheHole", {1, 1, 1}, 0.3f, -1},
+                                         BotPropCase{"ButtonsHidden", {1, 1, 1}, 0.9f, -1, false}),
                          [](const testing::TestParamInfo<BotPropCase>& param) { return std::string(param.param.name); });
 
 } // namespace
