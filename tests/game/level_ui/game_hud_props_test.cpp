@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/level_ui/guide_manange.h"
+#include "game/screens/tips_control.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 #include "tests/game/data/data_test_support.h"
@@ -54,6 +55,14 @@ protected:
         GuideManange::resetStatics();
     }
     void runFrames(int frames) { eng::HeadlessRunner(engine_).runFrames(frames); }
+    // Notices the pop-up service shows now.
+    int notices() const {
+        int n = 0;
+        if (TipsControl* tips = TipsControl::instance) {
+            for (const eng::Object* child : tips->object().children()) n += child->name == "i_tips" && child->activeSelf();
+        }
+        return n;
+    }
     int storedInt(const std::string& key) const {
         auto it = store_.values.find(key);
         return it != store_.values.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : -1;
@@ -167,6 +176,8 @@ class PurchaseTest : public HudPropsTest, public testing::WithParamInterface<Pur
 
 TEST_P(PurchaseTest, BuyingChargesOnceGrantsOnceAndStoresBothTogether) {
     const PurchaseCase& c = GetParam();
+    TipsControl::create(engine_);
+    ASSERT_NE(TipsControl::instance, nullptr);
     GameBean::playerGolds = c.gold;
     GameBean::playerProp[3] = 0;
     hud->click_timeBack();
@@ -176,6 +187,7 @@ TEST_P(PurchaseTest, BuyingChargesOnceGrantsOnceAndStoresBothTogether) {
     hud->buyProp(); // a second press while the panel closes buys nothing more
     EXPECT_EQ(GameBean::playerGolds, c.goldAfter);
     EXPECT_EQ(GameBean::playerProp[3], c.propsAfter);
+    EXPECT_EQ(notices(), c.gold == c.goldAfter ? 2 : 0) << "each press short of gold says so";
     if (c.gold == c.goldAfter) {
         EXPECT_TRUE(store_.commits.empty()) << "nothing is taken";
         EXPECT_TRUE(hud->p_buyProp->activeSelf()) << "the panel stays open";
