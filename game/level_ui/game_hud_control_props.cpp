@@ -15,6 +15,7 @@
 #include "game/platform/ad_platform.h"
 #include "game/platform/vorn_platform.h"
 #include "game/screens/tips_control.h"
+#include "game/shell/framework_init.h"
 #include "game/shell/music_control.h"
 #include "game/shell/sound_center.h"
 #include "game/turret/bonuse_center.h"
@@ -168,6 +169,10 @@ void GameHUDControl::showBuyProp(int id) {
     }
     if (eng::Text* price = t_buyPropPrice.get()) price->text = std::to_string(kPropPackGold[size_t(button)]);
     panel->setActive(true);
+    // The back key closes it like its close button; a closed panel's entry goes stale.
+    FrameworkInit::closeList.emplace_back(panel, [hud = eng::Ref<GameHUDControl>(this)] {
+        if (hud) hud->click_closeBuyProp();
+    });
 }
 
 void GameHUDControl::buyProp() {

@@ -12,6 +12,7 @@
 #include "game/level_ui/game_hud_control.h"
 #include "game/level_ui/guide_manange.h"
 #include "game/screens/tips_control.h"
+#include "game/shell/framework_init.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 #include "tests/game/data/data_test_support.h"
@@ -53,6 +54,7 @@ protected:
     void TearDown() override {
         GameHUDControl::resetStatics();
         GuideManange::resetStatics();
+        FrameworkInit::closeList.clear();
     }
     void runFrames(int frames) { eng::HeadlessRunner(engine_).runFrames(frames); }
     // Notices the pop-up service shows now.
@@ -161,6 +163,17 @@ TEST_F(HudPropsTest, ARunOutButtonOpensThePurchasePanelAndPausesTheLevel) {
     EXPECT_EQ(hud->t_buyPropPrice->text, std::to_string(GameHUDControl::kPropPackGold[2]));
     EXPECT_TRUE(GameHUDControl::isGamePause);
     hud->click_closeBuyProp();
+    EXPECT_FALSE(hud->p_buyProp->activeSelf());
+    EXPECT_FALSE(GameHUDControl::isGamePause);
+}
+
+TEST_F(HudPropsTest, TheBackKeyClosesThePurchasePanelAndResumesTheLevel) {
+    FrameworkInit::closeList.clear();
+    GameBean::playerProp[4] = 0;
+    hud->click_Bomb();
+    ASSERT_FALSE(FrameworkInit::closeList.empty());
+    EXPECT_EQ(FrameworkInit::closeList.back().obj.get(), hud->p_buyProp.get());
+    FrameworkInit::closeList.back().closeWindow();
     EXPECT_FALSE(hud->p_buyProp->activeSelf());
     EXPECT_FALSE(GameHUDControl::isGamePause);
 }
