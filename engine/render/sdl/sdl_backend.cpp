@@ -59,6 +59,7 @@ SdlBackend::~SdlBackend() {
         t->upload() = {};
     }
     if (capture_) SDL_FreeSurface(capture_);
+    releaseScratch();
     SDL_DestroyRenderer(renderer_);
 }
 
@@ -197,10 +198,11 @@ bool SdlBackend::fillSpans(const DrawList& list, const DrawItem& item) {
     }
     // Per pixel row, the span between the outline's crossings of the row's centre: the
     // pixels whose centres the triangles cover.
-    float top = v[0].position.y, bottom = top;
+    auto whole = [](Vec2 q) { return Vec2{float(int(q.x)), float(int(q.y))}; };
+    float top = whole(v[0].position).y, bottom = top;
     for (uint32_t i = 1; i < item.vertexCount; ++i) {
-        top = std::min(top, v[i].position.y);
-        bottom = std::max(bottom, v[i].position.y);
+        top = std::min(top, whole(v[i].position).y);
+        bottom = std::max(bottom, whole(v[i].position).y);
     }
     const int firstRow = int(std::ceil(top - 0.5f)), endRow = int(std::ceil(bottom - 0.5f));
     spans_.clear();
@@ -210,8 +212,9 @@ bool SdlBackend::fillSpans(const DrawList& list, const DrawItem& item) {
         float left = 1e30f, right = -1e30f;
         for (uint32_t t = 0; t + 2 < item.indexCount; t += 3) {
             for (int e = 0; e < 3; ++e) {
-                const Vec2 p = flipped_[indices[t + uint32_t(e)]].position;
-                const Vec2 q = flipped_[indices[t + uint32_t((e + 1) % 3)]].position;
+                // Corners cut to whole pixels, as SDL's own triangle filler takes them.
+                const Vec2 p = whole(flipped_[indices[t + uint32_t(e)]].position);
+                const Vec2 q = whole(flipped_[indices[t + uint32_t((e + 1) % 3)]].position);
                 if ((p.y <= y) == (q.y <= y)) continue; // the edge does not cross the row
                 const float x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
                 left = std::min(left, x);
@@ -226,6 +229,106 @@ bool SdlBackend::fillSpans(const DrawList& list, const DrawItem& item) {
     SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(item.blend));
     SDL_RenderFillRects(renderer_, spans_.data(), int(spans_.size()));
     return true;
+}
+
+bool SdlBackend::fillShaded(const DrawList& list, const DrawItem& item, const Rect& viewport) {
+    const Vertex* v = flipped_.data() + item.firstVertex;
+    float left = v[0].position.x, right = left, top = v[0].position.y, bottom = top;
+    for (uint32_t i = 1; i < item.vertexCount; ++i) {
+        left = std::min(left, v[i].position.x);
+        right = std::max(right, v[i].position.x);
+        top = std::min(top, v[i].position.y);
+        bottom = std::max(bottom, v[i].position.y);
+    }
+    const int x0 = std::max(0, int(std::floor(left))), y0 = std::max(0, int(std::floor(top)));
+    const int x1 = std::min(int(viewport.width), int(std::ceil(right)));
+    const int y1 = std::min(int(viewport.height), int(std::ceil(bottom)));
+    if (x1 <= x0 || y1 <= y0) return true; // off the screen
+    const int w = x1 - x0, h = y1 - y0;
+    if (!scratch_ || scratch_->w < w || scratch_->h < h) {
+        // Grown to the largest shape so far, so it is made a few times a run.
+        const int sw = std::max(w, scratch_ ? scratch_->w : 0), sh = std::max(h, scratch_ ? scratch_->h : 0);
+        releaseScratch();
+        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+        scratchRenderer_ = scratch_ ? SDL_CreateSoftwareRenderer(scratch_) : nullptr;
+        scratchTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, sw, sh);
+        if (!scratch_ || !scratchRenderer_ || !scratchTexture_) {
+            releaseScratch();
+            return false;
+        }
+    }
+    // The shape's own triangles tile it: drawn unblended into the scratch picture, the
+    // picture then blended once.
+    const SDL_Rect box{0, 0, w, h};
+    SDL_FillRect(scratch_, &box, 0);
+    scratchVertices_.resize(item.vertexCount);
+    for (uint32_t i = 0; i < item.vertexCount; ++i) {
+        scratchVertices_[i] = v[i];
+        scratchVertices_[i].position -= Vec2{float(x0), float(y0)};
+    }
+    // SDL walks the whole box of each triangle it fills, and a fan's boxes overlap many
+    // times over: a triangle of one colour is written row by row instead, the others
+    // (fading rims) go to SDL.
+    runIndices_.clear();
+    const uint32_t* source = list.indices().data() + item.firstIndex;
+    const Vertex* sv = scratchVertices_.data();
+    for (uint32_t t = 0; t + 2 < item.indexCount; t += 3) {
+        const uint32_t a = source[t] - item.firstVertex, b = source[t + 1] - item.firstVertex,
+                       c = source[t + 2] - item.firstVertex;
+        if (sv[a].color == sv[b].color && sv[a].color == sv[c].color) {
+            fillTriangleRows(sv[a].position, sv[b].position, sv[c].position, sv[a].color, w, h);
+        } else {
+            runIndices_.insert(runIndices_.end(), {int(a), int(b), int(c)});
+        }
+    }
+    if (!runIndices_.empty()) {
+        const int stride = int(sizeof(Vertex));
+        SDL_SetRenderDrawBlendMode(scratchRenderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometryRaw(scratchRenderer_, nullptr, &sv->position.x, stride,
+                              reinterpret_cast<const SDL_Color*>(&sv->color), stride, nullptr, 0, int(item.vertexCount),
+                              runIndices_.data(), int(runIndices_.size()), 4);
+        SDL_RenderFlush(scratchRenderer_);
+    }
+    SDL_UpdateTexture(scratchTexture_, &box, scratch_->pixels, scratch_->pitch);
+    SDL_SetTextureBlendMode(scratchTexture_, sdlBlend(item.blend));
+    const SDL_Rect at{x0, y0, w, h};
+    SDL_RenderCopy(renderer_, scratchTexture_, &box, &at);
+    return true;
+}
+
+void SdlBackend::fillTriangleRows(Vec2 p0, Vec2 p1, Vec2 p2, Rgba8 color, int width, int height) {
+    const uint32_t argb = uint32_t(color.a) << 24 | uint32_t(color.r) << 16 | uint32_t(color.g) << 8 | color.b;
+    // Corners cut to whole pixels, as SDL's own triangle filler takes them.
+    auto whole = [](Vec2 q) { return Vec2{float(int(q.x)), float(int(q.y))}; };
+    p0 = whole(p0);
+    p1 = whole(p1);
+    p2 = whole(p2);
+    const Vec2 p[3] = {p0, p1, p2};
+    const float top = std::min({p0.y, p1.y, p2.y}), bottom = std::max({p0.y, p1.y, p2.y});
+    const int firstRow = std::max(0, int(std::ceil(top - 0.5f))), endRow = std::min(height, int(std::ceil(bottom - 0.5f)));
+    for (int row = firstRow; row < endRow; ++row) {
+        const float y = float(row) + 0.5f;
+        float left = 1e30f, right = -1e30f;
+        for (int e = 0; e < 3; ++e) {
+            const Vec2 a = p[e], b = p[(e + 1) % 3];
+            if ((a.y <= y) == (b.y <= y)) continue;
+            const float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        const int x0 = std::max(0, int(std::ceil(left - 0.5f))), x1 = std::min(width, int(std::ceil(right - 0.5f)));
+        uint32_t* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(scratch_->pixels) + row * scratch_->pitch);
+        for (int x = x0; x < x1; ++x) line[x] = argb;
+    }
+}
+
+void SdlBackend::releaseScratch() {
+    if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
+    if (scratchRenderer_) SDL_DestroyRenderer(scratchRenderer_);
+    if (scratch_) SDL_FreeSurface(scratch_);
+    scratchTexture_ = nullptr;
+    scratchRenderer_ = nullptr;
+    scratch_ = nullptr;
 }
 
 void SdlBackend::render(const DrawList& list, const FrameSetup& frame) {
@@ -275,7 +378,7 @@ void SdlBackend::render(const DrawList& list, const FrameSetup& frame) {
             start = i + 1;
         } else if (fill) {
             setClip(list, item.clip, vp);
-            if (!fillSpans(list, item)) drawRun(list, i, i + 1, vp);
+            if (!fillSpans(list, item) && !fillShaded(list, item, vp)) drawRun(list, i, i + 1, vp);
             start = i + 1;
         }
     }

@@ -55,6 +55,12 @@ private:
     // Software only: a solid convex shape as one filled rectangle per pixel row; false
     // when its corners differ in colour.
     bool fillSpans(const DrawList& list, const DrawItem& item);
+    // Software only: a solid convex shape of several colours (a panel's fading shadow)
+    // drawn unblended into a scratch picture, then blended once; false when SDL fails.
+    bool fillShaded(const DrawList& list, const DrawItem& item, const Rect& viewport);
+    void releaseScratch();
+    // One triangle of one colour written into the scratch picture, row by row.
+    void fillTriangleRows(Vec2 p0, Vec2 p1, Vec2 p2, Rgba8 color, int width, int height);
     void setClip(const DrawList& list, int clip, const Rect& viewport);
 
     SDL_Window* window_;
@@ -66,6 +72,10 @@ private:
     std::vector<Vertex> flipped_; // the frame's vertices with y down, as SDL counts
     std::vector<int> runIndices_; // a run's indices, from its first vertex
     std::vector<SDL_Rect> spans_; // a solid shape's rows
+    SDL_Surface* scratch_ = nullptr; // fillShaded's picture, grown to the largest shape
+    SDL_Renderer* scratchRenderer_ = nullptr;
+    SDL_Texture* scratchTexture_ = nullptr;
+    std::vector<Vertex> scratchVertices_;
     int clip_ = -2;               // the clip set now (-1 none, -2 unknown)
 };
 

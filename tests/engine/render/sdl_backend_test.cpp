@@ -239,6 +239,38 @@ TEST_F(SdlScreenshot, SolidShapesCoverTheirAreaAndBlendOnce) {
     EXPECT_NEAR(red, 3.14159f * kRadius * kRadius, 0.03f * 3.14159f * kRadius * kRadius);
 }
 
+// A solid shape of several colours (a panel's shadow: a core that fades out at a rim)
+// is blended once, its core flat and its rim fading.
+TEST_F(SdlScreenshot, AShadedShapeIsBlendedOnceAndFades) {
+    const Vec2 centre = renderer->layout().screenSize() * 0.5f;
+    constexpr float kCore = 40.f, kRim = 20.f;
+    auto* shapes = engine.createObject("shapes")->addComponent<Shapes>();
+    shapes->draw = [&](DrawList& list) {
+        const Rgba8 core{0, 0, 255, 128}, clear{0, 0, 255, 0};
+        std::vector<Vertex> v{{centre, core, {}}};
+        const Vec2 corners[4] = {{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}};
+        for (const Vec2& c : corners) v.push_back({centre + c * kCore, core, {}});
+        for (const Vec2& c : corners) v.push_back({centre + c * (kCore + kRim), clear, {}});
+        std::vector<uint32_t> indices;
+        for (uint32_t i = 0; i < 4; ++i) {
+            const uint32_t a = 1 + i, b = 1 + (i + 1) % 4;
+            indices.insert(indices.end(), {0u, a, b, a, b, b + 4, a, b + 4, a + 4});
+        }
+        list.addTriangles(nullptr, v, indices, Color::rgb(0x0000ff, 0.5f), DrawShape::RoundedRect);
+    };
+    shoot();
+    auto shown = [&](Vec2 p) {
+        const Vec2 out = renderer->layout().screenToOutput(p);
+        return pixel(int(out.x), int(out.y));
+    };
+    EXPECT_TRUE(near(shown(centre), 0x081098)) << "half blue over the background, once";
+    EXPECT_TRUE(near(shown(centre + Vec2{kCore - 2.f, 0.f}), 0x081098)) << "the core is flat";
+    const uint32_t halfway = shown(centre + Vec2{kCore + kRim * 0.5f, 0.f});
+    EXPECT_GT(halfway & 0xff, 0x40u) << "the rim fades";
+    EXPECT_LT(halfway & 0xff, 0x90u) << "the rim fades";
+    EXPECT_TRUE(near(shown(centre + Vec2{kCore + kRim + 2.f, 0.f}), kBackground)) << "past the rim";
+}
+
 // An opaque copy replaces what is under it, whatever the picture's own alpha.
 TEST_F(SdlScreenshot, AnOpaqueCopyReplacesWhatIsUnderIt) {
     uint32_t* px = white->pixels();
