@@ -23,6 +23,12 @@ int runWindowed(eng::Engine& engine, const WindowedRunOptions& options) {
             windowOptions.height = options.height;
             windowOptions.fitDisplay = false;
         }
+        // SDL's software renderer on a plain memory framebuffer: a GL renderer on a
+        // machine whose GL is itself software (llvmpipe) keeps about 90 MB of driver
+        // resident and starts slower. SDL_RENDER_DRIVER=opengl in the environment still
+        // asks for GL (the environment outranks these hints).
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         eng::Window window(windowOptions);
         eng::SdlBackend backend(window.sdl());
         eng::Renderer renderer(engine, backend);

@@ -1,6 +1,6 @@
 // Start-up of the game in-process to the first frame of "Level 1": cold (nothing read,
 // drawn or rasterised yet in this process and an empty picture cache folder), from the
-// cache folder a earlier run filled (the usual start), and warm in-process; headless as
+// cache folder an earlier run filled (the usual start), and warm in-process; headless as
 // `--headless` runs it (nothing drawn) and with the first frame drawn (every picture
 // rasterised at its drawn size). Also a later level load, and a start with 30 more
 // screen-sized pictures loaded the way the screens to come will load theirs.

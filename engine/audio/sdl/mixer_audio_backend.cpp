@@ -44,7 +44,8 @@ struct MixerAudioBackend::Decoded {
     }
 };
 
-MixerAudioBackend::MixerAudioBackend(const Options& options) : cacheBudget_(options.cacheBytes) {
+MixerAudioBackend::MixerAudioBackend(const Options& options)
+    : cacheBudget_(options.cacheBytes), streamFromSeconds_(options.streamFromSeconds) {
     if (mixerOpen) throw std::runtime_error("the audio device is already open");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         throw std::runtime_error(std::string("no audio: ") + SDL_GetError());
@@ -63,6 +64,7 @@ MixerAudioBackend::MixerAudioBackend(const Options& options) : cacheBudget_(opti
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+    closeStream();
     Mix_HaltChannel(-1);
     voices_.clear();
     cache_.clear(); // chunks go back to SDL_mixer while it is open
@@ -141,7 +143,41 @@ void MixerAudioBackend::trimCache() {
     }
 }
 
+bool MixerAudioBackend::streams(const AudioClip& clip, float pitch) const {
+    return clip.lengthSeconds() >= streamFromSeconds_ && pitchKey(pitch) == kPitchSteps;
+}
+
+Mix_Music* MixerAudioBackend::openStream(const AudioClip& clip) {
+    Mix_Music* music = failed_.count(clip.id) ? nullptr : Mix_LoadMUS(clip.path.c_str());
+    if (!music) {
+        const bool first = failed_.insert(clip.id).second;
+        if (first) throw AssetError("audio clip " + clip.path.string() + " could not be opened: " + Mix_GetError());
+    }
+    return music;
+}
+
+// (Re)starts the stream at a clip position; a loop goes round the whole clip.
+void MixerAudioBackend::playStream(double positionSeconds) {
+    const Voice& v = voices_[static_cast<size_t>(streamVoice_)];
+    Mix_VolumeMusic(mixVolume(v.params.gain));
+    const int loops = v.params.loop ? -1 : 0;
+    // A format that cannot seek starts from the top rather than not at all.
+    const bool started = Mix_FadeInMusicPos(music_, loops, 0, std::max(positionSeconds, 0.0)) == 0 ||
+                         (positionSeconds > 0.0 && Mix_FadeInMusicPos(music_, loops, 0, 0.0) == 0);
+    if (!started) return; // the voice reads as ended
+    if (v.params.paused) Mix_PauseMusic();
+}
+
+void MixerAudioBackend::closeStream() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+    streamVoice_ = -1;
+}
+
 void MixerAudioBackend::preload(const AudioClip& clip) {
+    if (streams(clip, 1.f)) return; // read as it plays
     if (!decoded(clip, 1.f)) {
         throw AssetError("audio clip " + clip.path.string() + " could not be decoded");
     }
@@ -150,6 +186,19 @@ void MixerAudioBackend::preload(const AudioClip& clip) {
 int MixerAudioBackend::startVoice(const AudioClip& clip, const VoiceParams& params, double offsetSeconds) {
     auto it = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.used; });
     if (it == voices_.end()) return -1;
+    if (streamVoice_ < 0 && streams(clip, params.pitch)) {
+        music_ = openStream(clip);
+        if (!music_) return -1;
+        const int channel = static_cast<int>(it - voices_.begin());
+        Voice& v = *it;
+        v.used = true;
+        v.streamed = true;
+        v.clip = &clip;
+        v.params = params;
+        streamVoice_ = channel;
+        playStream(offsetSeconds);
+        return channel;
+    }
     std::shared_ptr<Decoded> d = decoded(clip, params.pitch);
     if (!d) return -1;
     const int channel = static_cast<int>(it - voices_.begin());
@@ -189,6 +238,31 @@ void MixerAudioBackend::play(int channel, double positionSeconds) {
 void MixerAudioBackend::changeVoice(int voice, const VoiceParams& params, double positionSeconds) {
     Voice& v = voices_.at(static_cast<size_t>(voice));
     assert(v.used && "changing a voice that is not playing");
+    if (v.streamed) {
+        if (!params.paused && pitchKey(params.pitch) != kPitchSteps) {
+            // Another speed: on as a decoded copy, from where the stream is.
+            std::shared_ptr<Decoded> d = decoded(*v.clip, params.pitch); // may throw: the stream plays on
+            if (!d) return;
+            closeStream();
+            v.streamed = false;
+            v.decoded = std::move(d);
+            v.params = params;
+            play(voice, positionSeconds);
+            return;
+        }
+        const VoiceParams old = v.params;
+        v.params = params;
+        if (params.loop != old.loop) {
+            playStream(positionSeconds);
+            return;
+        }
+        if (params.gain != old.gain) Mix_VolumeMusic(mixVolume(params.gain));
+        if (params.paused != old.paused) {
+            if (params.paused) Mix_PauseMusic();
+            else Mix_ResumeMusic();
+        }
+        return;
+    }
     if (pitchKey(params.pitch) != pitchKey(v.params.pitch) || params.loop != v.params.loop) {
         std::shared_ptr<Decoded> d = decoded(*v.clip, params.pitch); // may throw: the voice plays on as it was
         Mix_HaltChannel(voice); // the mixer lets go of the old copy before it may go
@@ -208,18 +282,21 @@ void MixerAudioBackend::changeVoice(int voice, const VoiceParams& params, double
 
 void MixerAudioBackend::seekVoice(int voice, double positionSeconds) {
     assert(voices_.at(static_cast<size_t>(voice)).used && "seeking a voice that is not playing");
-    play(voice, positionSeconds);
+    if (voice == streamVoice_) playStream(positionSeconds);
+    else play(voice, positionSeconds);
 }
 
 void MixerAudioBackend::stopVoice(int voice) {
     Voice& v = voices_.at(static_cast<size_t>(voice));
     assert(v.used && "stopping a voice twice");
-    Mix_HaltChannel(voice);
+    if (voice == streamVoice_) closeStream();
+    else Mix_HaltChannel(voice);
     v = {};
 }
 
 bool MixerAudioBackend::voiceSounding(int voice) const {
     const Voice& v = voices_.at(static_cast<size_t>(voice));
+    if (v.streamed) return Mix_PlayingMusic() != 0;
     return v.used && (v.loopPending || Mix_Playing(voice) != 0);
 }
 
@@ -227,7 +304,7 @@ void MixerAudioBackend::update() {
     for (size_t i = 0; i < voices_.size(); ++i) {
         Voice& v = voices_[i];
         const int channel = static_cast<int>(i);
-        if (!v.used || !v.loopPending || Mix_Playing(channel)) continue;
+        if (!v.used || v.streamed || !v.loopPending || Mix_Playing(channel)) continue;
         v.loopPending = false;
         v.view.abuf = const_cast<Uint8*>(v.decoded->data);
         v.view.alen = v.decoded->bytes;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -137,6 +138,93 @@ TEST_F(MixerAudioBackendTest, CacheDropsDecodedClipsNobodyPlays) {
 
 TEST_F(MixerAudioBackendTest, AClipThatWillNotDecodeIsReportedOnce) {
     open();
+    auto clip = clips_.get("tenth");
+    std::filesystem::remove(folder_ / "tenth.wav"); // gone before its first play
+    AudioSource* s = source();
+    s->clip = clip;
+    s->play();
+    s->play();
+    EXPECT_FALSE(s->isPlaying());
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find((folder_ / "tenth.wav").string()), std::string::npos) << errors_[0];
+}
+
+TEST_F(MixerAudioBackendTest, MusicStreamsInsteadOfBeingDecodedWhole) {
+    writeWav(folder_ / "music.wav", {22050, 1, 16, 22050 * 9});
+    MixerAudioBackend& backend = open();
+    AudioSource* s = source();
+    s->clip = clips_.get("music");
+    s->loop = true;
+    s->volume = 0.6f;
+    s->play();
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(backend.cachedBytes(), 0u); // nothing decoded ahead
+    EXPECT_EQ(Mix_VolumeMusic(-1), int(std::lround(0.6 * MIX_MAX_VOLUME)));
+    runFor(0.05);
+    s->stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(backend.streamVoice(), -1);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MixerAudioBackendTest, AStreamLoopsPausesFollowsItsVolumeAndEnds) {
+    MixerAudioBackend& backend = open({.streamFromSeconds = 0.05}); // a tenth of a second streams too
+    AudioSource* s = source();
+    s->clip = clips_.get("tenth");
+    s->loop = true;
+    s->play();
+    EXPECT_GE(backend.streamVoice(), 0);
+    runFor(0.35); // three and a half times round
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    s->volume = 0.25f;
+    runFor(0.02);
+    EXPECT_EQ(Mix_VolumeMusic(-1), int(std::lround(0.25 * MIX_MAX_VOLUME)));
+    s->mute = true;
+    runFor(0.02);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    s->mute = false;
+
+    s->pause();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    runFor(0.2);
+    EXPECT_TRUE(s->isPaused());
+    s->resume();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    s->setTime(0.05);
+    s->loop = false;
+    EXPECT_TRUE(runUntil([&] { return !s->isPlaying(); }));
+    EXPECT_EQ(backend.streamVoice(), -1);
+    EXPECT_EQ(backend.cachedBytes(), 0u);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MixerAudioBackendTest, ASecondLongClipOrAnotherSpeedPlaysDecoded) {
+    MixerAudioBackend& backend = open({.streamFromSeconds = 0.05});
+    AudioSource* music = source();
+    AudioSource* other = source();
+    music->clip = clips_.get("long");
+    other->clip = clips_.get("tenth");
+    music->loop = other->loop = true;
+    music->play();
+    other->play(); // the stream is taken: decoded, on a channel
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    const size_t decodedOther = backend.cachedBytes();
+    EXPECT_GT(decodedOther, 0u);
+
+    music->pitch = 1.5f; // the stream goes on as a decoded copy at that speed
+    runFor(0.05);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_GT(backend.cachedBytes(), decodedOther);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MixerAudioBackendTest, AStreamThatWillNotOpenIsReportedOnce) {
+    open({.streamFromSeconds = 0.05});
     auto clip = clips_.get("tenth");
     std::filesystem::remove(folder_ / "tenth.wav"); // gone before its first play
     AudioSource* s = source();
