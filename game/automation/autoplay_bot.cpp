@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/headless_runner.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "game/automation/level_report.h"
+#include "game/boss/boss_control.h"
 #include "game/chain/ball_color.h"
 #include "game/chain/ball_control.h"
 #include "game/chain/ball_state.h"
@@ -39,6 +41,13 @@ constexpr float kComboScore = 15.f;
 constexpr float kPairScore = 40.f;
 constexpr float kStrayScore = 1.f;
 constexpr float kUrgencyScore = 20.f;
+// A boss shot beats a run of three until the chain's head is past this share of its track,
+// and then falls by up to kBossDangerScore as the head nears the hole.
+constexpr float kBossScore = 160.f;
+constexpr float kBossDangerScore = 100.f;
+constexpr float kBossSafeProgress = 0.6f;
+constexpr float kBossReach = 0.85f;      // world units from the boss's centre a shot meets it
+constexpr float kBossTouchAbove = 3.f;   // sliding, the touch stays this near the turret, inside the shooting area
 
 bool slides() { return GameHUDControl::gameMode == 1 || GameHUDControl::gameMode == 3; }
 
@@ -279,7 +288,82 @@ AutoplayBot::Move AutoplayBot::bestMove(const ControlOfPl& turret, int color) {
         if (shielded(ball, groupFirst, groupLast, from, aim, speed)) continue;
         best = {true, touch, score};
     }
+    considerBoss(turret, best);
     return best;
+}
+
+float AutoplayBot::bossScore(const ControlOfPl& turret) const {
+    // The boss is the way to win; only a chain close to the hole comes first.
+    float danger = 0.f;
+    for (const eng::Ref<MainStart>& ref : turret.SetOfLines) {
+        const MainStart* line = ref.get();
+        const CurveCreator* track = line ? line->track() : nullptr;
+        if (!track || track->SetOfPoints.empty() || line->GeneratedBalls.empty()) continue;
+        const BallControl& head = *line->GeneratedBalls.front();
+        danger = std::max(danger, (float(head.c) + head.t) / float(track->SetOfPoints.size()));
+    }
+    const float share = std::clamp((danger - kBossSafeProgress) / (1.f - kBossSafeProgress), 0.f, 1.f);
+    return kBossScore - kBossDangerScore * share;
+}
+
+void AutoplayBot::considerBoss(const ControlOfPl& turret, Move& best) {
+    const BossControl* boss = turret.boss.get();
+    if (!boss || !boss->isActivation || boss->hp <= 0 || !boss->object().activeInHierarchy()) return;
+    const eng::Vec2 at = boss->object().position().xy();
+    const uint64_t frame = engine_.time().frameCount;
+    // Its speed from where it stood at the bot's last look; it stands while it attacks.
+    float velocity = 0.f;
+    if (boss->state() == BossControl::State::Moving && frame > bossSeenFrame_) {
+        velocity = (at.x - bossSeenX_) / float(double(frame - bossSeenFrame_) * eng::HeadlessRunner::kFrameSeconds);
+    }
+    bossSeenX_ = at.x;
+    bossSeenFrame_ = frame;
+    const float score = bossScore(turret);
+    if (best.found && score <= best.score) return;
+
+    const eng::Camera* camera = eng::Camera::main(engine_);
+    const BallControl* held = turret.SaveComponent.get();
+    if (!camera || !held || !turret.Player || !turret.PivotForNewBalls) return;
+    const eng::Object& player = *turret.Player;
+    const eng::Vec2 base = player.position().xy();
+    const eng::Vec2 slot = turret.PivotForNewBalls->position().xy();
+    const float barrel = eng::distance(slot, base);
+    const ThrowBall* flight = held->object().getComponent<ThrowBall>();
+    const float speed = flight ? flight->ballSpeed : ThrowBall::kFlightSpeed;
+    const bool slide = slides();
+    const eng::Vec2 heading = held->object().up();
+    const float baseX = player.parent() ? player.parent()->position().x : base.x;
+
+    eng::Vec2 aim = at;
+    eng::Vec2 from = slot;
+    eng::Vec2 touch = aim;
+    for (int pass = 0; pass < 3; ++pass) {
+        if (slide) {
+            const float along = std::abs(heading.y) > 1e-3f ? (aim.y - slot.y) / heading.y : -1.f;
+            const float touchX = aim.x - heading.x * along - slot.x + baseX;
+            if (along <= 0.f || std::abs(touchX) > turret.paotaiX) return;
+            from = slot + eng::Vec2{touchX - baseX, 0.f};
+            touch = {touchX, std::min(aim.y, slot.y + kBossTouchAbove)};
+        } else {
+            from = base + (aim - base).normalized() * barrel;
+            touch = aim;
+        }
+        const double flightSeconds = std::max(0.f, eng::distance(aim, from) - kBossReach) / speed + kFireLatency;
+        aim = {at.x + velocity * float(flightSeconds), at.y};
+    }
+    if (eng::distance(touch, base) < kTurretClearance) return;
+    const eng::Vec2 screen = camera->worldToScreen(touch);
+    if (eng::UiSystem::of(engine_).isPointerOverUI(screen)) return;
+    eng::PhysicsWorld& physics = engine_.physics();
+    const uint32_t avoid = (1u << unsigned(turret.PlayerInputLayer)) | (1u << unsigned(turret.PlayerBaseLayer));
+    if (physics.castFromScreen(*camera, screen, avoid)) return;
+    if (!physics.castFromScreen(*camera, screen, 1u << unsigned(turret.ShotInputLayer))) return;
+    // Chain balls between the muzzle and the boss's rim would take the shot.
+    Seen target;
+    const eng::Vec2 toward = (aim - from).normalized();
+    const eng::Vec2 rim = aim - toward * (kBossReach - kContact);
+    if (shielded(target, -1, -1, from, rim, speed)) return;
+    best = {true, touch, score};
 }
 
 } // namespace game

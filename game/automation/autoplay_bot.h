@@ -2,8 +2,10 @@
 // ball in sight, takes the shot that makes the longest run of the firing ball's colour
 // (tapping the turret first when the second ball has a better shot), leads the target by
 // the chain's motion during the flight, skips targets other balls would shield, and taps
-// there. It declines the revive offer, so a lost level ends. When a line comes close to
-// the hole and the player holds in-level props, it fires one (time back first).
+// there. On a boss level it shoots at the boss, leading it along its patrol, unless the
+// chain near the hole matters more. It declines the revive offer, so a lost level ends.
+// When a line comes close to the hole and the player holds in-level props, it fires one
+// (time back first).
 #pragma once
 
 #include <cstdint>
@@ -61,6 +63,9 @@ private:
     // Another ball (not of the target's run) meets a shot from `from` to `to` first.
     bool shielded(const Seen& target, int groupFirst, int groupLast, eng::Vec2 from, eng::Vec2 to, float speed) const;
     void tap(eng::Vec2 world);
+    // A shot at a boss level's boss, when it beats `best`.
+    void considerBoss(const ControlOfPl& turret, Move& best);
+    float bossScore(const ControlOfPl& turret) const;
     // A touch at this world point would land on the interface (a prop button), not the game.
     bool overInterface(eng::Vec2 world) const;
     // Fires a held in-level prop while a line is close to the hole; true when it did.
@@ -71,6 +76,8 @@ private:
     bool lifting_ = false;   // a touch is down and goes up in the coming frame
     eng::Vec2 liftAt_;       // its screen point
     uint64_t lastSwapFrame_ = 0;
+    float bossSeenX_ = 0.f; // where the boss stood at the bot's last look
+    uint64_t bossSeenFrame_ = 0;
     int taps_ = 0;
     int swaps_ = 0;
     int props_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/render/text_renderer.h"
+#include "game/boss/boss_control.h"
 #include "game/chain/ball_control.h"
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
@@ -72,6 +73,29 @@ nlohmann::ordered_json propsReport(const BonuseCenter* props) {
                           {"multicolour", props && props->Buff_5_Multi}}}};
 }
 
+std::string_view bossStateName(BossControl::State state) {
+    switch (state) {
+    case BossControl::State::Inactive: return "inactive";
+    case BossControl::State::Moving: return "moving";
+    case BossControl::State::Attacking: return "attacking";
+    case BossControl::State::Waiting: return "waiting";
+    case BossControl::State::Dying: return "dying";
+    case BossControl::State::Dead: return "dead";
+    }
+    return "inactive";
+}
+
+nlohmann::ordered_json bossReport(const ControlOfPl* turret) {
+    const BossControl* boss = turret ? turret->boss.get() : nullptr;
+    if (!boss) return nullptr;
+    return {{"health", boss->hp},
+            {"healthMax", boss->hpMax},
+            {"state", bossStateName(boss->state())},
+            {"paused", boss->isPaused()},
+            {"bulletsInFlight", boss->bulletsInFlight()},
+            {"x", boss->object().position().x}};
+}
+
 } // namespace
 
 std::string_view outcomeName(LevelOutcome outcome) {
@@ -94,7 +118,13 @@ ControlOfPl* levelTurret(eng::Engine& engine) {
 LevelOutcome levelOutcome(eng::Engine& engine) {
     const ControlOfPl* turret = levelTurret(engine);
     if (!turret) return LevelOutcome::Playing;
-    if (turret->CanThrow == eng::Vec3{1.f, 1.f, 1.f}) return LevelOutcome::Win;
+    if (turret->CanThrow == eng::Vec3{1.f, 1.f, 1.f}) {
+        // A boss win locks the turret 2 s before it is recorded and its panel opens.
+        const GameHUDControl* hud = GameHUDControl::instance;
+        const eng::Object* panel = hud ? hud->p_win.get() : nullptr;
+        if (turret->boss && panel && !panel->activeSelf()) return LevelOutcome::Playing;
+        return LevelOutcome::Win;
+    }
     if (!GameHUDControl::isLose) return LevelOutcome::Playing;
     for (const eng::Ref<MainStart>& line : turret->SetOfLines) {
         if (line && !line->GeneratedBalls.empty()) return LevelOutcome::Playing;
@@ -154,6 +184,7 @@ nlohmann::ordered_json levelReport(eng::Engine& engine, const RunFacts& facts) {
     report["lines"] = std::move(lines);
     report["held"] = std::move(held);
     report["isLose"] = GameHUDControl::isLose;
+    report["boss"] = bossReport(turret);
     return report;
 }
 

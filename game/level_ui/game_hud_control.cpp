@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/boss/boss_control.h"
 #include "game/data/game_bean.h"
 #include "game/platform/ad_platform.h"
 #include "game/platform/rewarded_video.h"
@@ -140,6 +141,12 @@ void GameHUDControl::onDestroyed() {
     if (instance == this) instance = nullptr;
 }
 
+BossControl* GameHUDControl::levelBoss() const {
+    const BonuseCenter* props = currentBonuseCenter.get();
+    const ControlOfPl* turret = props ? props->currentCop.get() : nullptr;
+    return turret ? turret->boss.get() : nullptr;
+}
+
 template <class F>
 void GameHUDControl::forEachLine(F&& f) {
     BonuseCenter* props = currentBonuseCenter.get();
@@ -193,6 +200,7 @@ void GameHUDControl::revive() {
     stopAllRoutines();
     if (eng::Object* panel = p_moveBack.get()) panel->setActive(false);
     endBackNum += 1;
+    if (BossControl* boss = levelBoss()) boss->resame();
     forEachLine([](MainStart& line) { line.MoveEndBack(); });
 }
 
@@ -210,12 +218,14 @@ void GameHUDControl::click_cancelMoveBack() {
 
 eng::Routine GameHUDControl::continueBall() {
     isGamePause = false;
+    if (BossControl* boss = levelBoss()) boss->resame();
     forEachLine([](MainStart& line) { line.BaseSpeed = line.saveBaseSpeed; });
     co_await eng::nextPhysicsStep();
 }
 
 eng::Routine GameHUDControl::pauseBall() {
     isGamePause = true;
+    if (BossControl* boss = levelBoss()) boss->pause();
     while (isGamePause) {
         co_await eng::nextPhysicsStep();
         if (!isGamePause) break;

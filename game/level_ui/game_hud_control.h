@@ -25,6 +25,7 @@ class Text;
 namespace game {
 
 class BonuseCenter;
+class BossControl;
 class MainStart;
 
 class GameHUDControl : public eng::Component {
@@ -149,8 +150,10 @@ public:
     // The player's record of this chapter level, or null outside chapter play.
     LevelBean* levelBean() const;
 
-    // Holds every line at speed 0 while the level is paused.
+    // Holds every line at speed 0 while the level is paused; a boss holds too.
     eng::Routine pauseBall();
+    // The boss of a boss level, or null.
+    BossControl* levelBoss() const;
     // Every line back at its own speed.
     eng::Routine continueBall();
 

@@ -48,6 +48,8 @@ void GameHUDControl::bind(const eng::LayoutBinder& b) {
     b.bind("i_key", i_key);
     b.bind("b_doubleAds", b_doubleAds);
     b.bind("b_next", b_next);
+    b.bind("i_prop1", i_prop1);
+    b.bind("i_prop2", i_prop2);
     b.click("b_doubleAds", this, &GameHUDControl::click_doubleRewarde);
     b.click("b_next", this, &GameHUDControl::click_nextLevel);
 

@@ -37,6 +37,22 @@ void setText(const eng::Ref<eng::Text>& text, std::string value) {
     if (eng::Text* t = text.get()) t->text = std::move(value);
 }
 
+// A boss win's prop icon: of its icons only the drawn prop's shows, with its count.
+void showPropIcon(const eng::Ref<eng::Object>& holder, int prop) {
+    eng::Object* icon = holder.get();
+    if (!icon) return;
+    const std::string shown = "Prop " + std::to_string(prop);
+    for (eng::Object* child : icon->children()) {
+        if (child->getComponent<eng::Image>()) child->setActive(child->name == shown);
+    }
+}
+
+void setPropCount(const eng::Ref<eng::Object>& holder, const char* count) {
+    eng::Object* icon = holder.get();
+    eng::Object* label = icon ? icon->findChild("Prop Count") : nullptr;
+    if (eng::Text* text = label ? label->getComponent<eng::Text>() : nullptr) text->text = count;
+}
+
 // The marks light in order; one jump of the score may light several.
 int lightMarks(std::vector<eng::Ref<eng::Object>>& marks, const int* thresholds, int count, int scores, int stars) {
     for (int i = 0; i < count; ++i) {
@@ -118,6 +134,12 @@ void GameHUDControl::showWin() {
     if (boss) currLevelStar = 3;
     show(i_prop1, boss);
     show(i_prop2, boss);
+    if (boss) {
+        showPropIcon(i_prop1, _getProp1Index);
+        showPropIcon(i_prop2, _getProp2Index);
+        setPropCount(i_prop1, "x1");
+        setPropCount(i_prop2, "x1");
+    }
     if (GameBean::getInsterstitialCdReady()) VornPlatform::ShowInterstitial("GameWin", false);
     SoundCenter::play(engine(), "SC 4", &SoundCenter::Win);
 
@@ -265,6 +287,8 @@ void GameHUDControl::getDoubleRewarde() {
     if (gameMode == 3) {
         GameBean::playerProp[size_t(_getProp1Index)] += 1;
         GameBean::playerProp[size_t(_getProp2Index)] += 1;
+        setPropCount(i_prop1, "x2");
+        setPropCount(i_prop2, "x2");
     }
     if (i_key && i_key->activeSelf()) GameBean::playerKeyNum += 1;
     save.gameData().commit();

@@ -36,6 +36,7 @@
 #include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/ball_art.h"
+#include "game/scenes/level_boss.h"
 #include "game/scenes/level_turret.h"
 #include "game/scenes/level_zones.h"
 #include "game/scenes/level_hud.h"
@@ -361,6 +362,7 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
         }
     }
     LevelZones::build(scene, map, *turret);
+    if (level.gameMode == 3) LevelBoss::build(scene, *turret, map);
     auto* props = cameraObject->addComponent<BonuseCenter>();
     buildLevelProps(scene, *props, *hud, level.levelId);
 }

@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "game/boss/boss_control.h"
 #include "game/chain/ball_color.h"
 #include "game/chain/ball_control.h"
 #include "game/chain/ball_state.h"
@@ -96,6 +97,7 @@ void ControlOfPl::visitRefs(eng::RefRemap& remap) {
     remap(SaveComponent2);
     remap(SaveComponent3);
     remap(currentBc);
+    remap(boss);
     remap(mainCamera);
     remap(spine_PlayerAnimation);
 }
@@ -553,7 +555,11 @@ void ControlOfPl::releasePaotai() {
 }
 
 void ControlOfPl::AccessToThrow() {
-    if (EndOfStartSpeed == static_cast<int>(SetOfLines.size()) && CanThrow.z != 0.f) CanThrow.z = 0.f;
+    if (EndOfStartSpeed != static_cast<int>(SetOfLines.size()) || CanThrow.z == 0.f) return;
+    CanThrow.z = 0.f;
+    if (BossControl* theBoss = boss.get(); theBoss && GameHUDControl::gameMode == 3 && !theBoss->isActivation) {
+        theBoss->bossActivation();
+    }
 }
 
 void ControlOfPl::AddScoreGlobal(int score, eng::Color color, eng::Vec3 position) {

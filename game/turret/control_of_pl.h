@@ -27,6 +27,7 @@ namespace game {
 
 class BallControl;
 class BonuseCenter;
+class BossControl;
 class MainStart;
 
 class ControlOfPl : public eng::Component {
@@ -82,6 +83,7 @@ public:
     eng::Ref<BallControl> SaveComponent2; // body of the second-slot ball
     eng::Ref<BallControl> SaveComponent3; // body of the third-slot ball
     eng::Ref<BonuseCenter> currentBc;     // the props beside the turret
+    eng::Ref<BossControl> boss;           // the boss of a boss level, set by the boss itself
     eng::Ref<eng::Camera> mainCamera;
     int shootBallCount = 0; // shots since the last penetrating ball was loaded
     LevelData _levelData;   // the record in play
@@ -129,7 +131,8 @@ public:
     // A boss bullet: no input and hidden held balls for timeStopPlayer seconds.
     void setPaotaiHit();
     void releasePaotai();
-    // A line has ended its start rush: the turret is ready once every line has.
+    // A line has ended its start rush: the turret is ready once every line has, and a
+    // boss level's boss sets off.
     void AccessToThrow();
     // Points for balls that left a chain, with a floating score; white adds nothing.
     void AddScoreGlobal(int score, eng::Color color, eng::Vec3 position);

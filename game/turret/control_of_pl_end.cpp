@@ -28,7 +28,11 @@ void ControlOfPl::WinProcess(MainStart& GetScript) {
 void ControlOfPl::bossWin() { startRoutine(IE_BossWin()); }
 
 eng::Routine ControlOfPl::IE_BossWin() {
-    if (GameHUDControl* hud = GameHUDControl::instance) hud->startRoutine(hud->pauseBall());
+    // The boss's death has already stopped the chain; a second hold would only run twice.
+    GameHUDControl* pausing = GameHUDControl::isGamePause ? nullptr : GameHUDControl::instance;
+    if (pausing) pausing->startRoutine(pausing->pauseBall());
+    // A stun ending now would unlock the won turret.
+    stopRoutine(release_);
     CanThrow = {1.f, 1.f, 1.f};
     co_await eng::seconds(kBossWinDelaySeconds);
     if (GameHUDControl* hud = GameHUDControl::instance) hud->showWin();

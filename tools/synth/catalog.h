@@ -103,6 +103,11 @@ inline const std::vector<ClipRecipe>& catalog() {
         {"level/Bonus_fire_ball", ClipKind::Effect, 0.75, fireBall},
         {"level/Bonus_Set_of_destroyBall", ClipKind::Effect, 0.85, setDestroyed},
         {"level/Bonus_Destroy_color", ClipKind::Effect, 0.85, colourDestroyed},
+        // The boss's own clips (a boss level holds them beside the sound centre's).
+        {"level/Boss_fire", ClipKind::Effect, 0.75, bossFire},
+        {"level/Boss_hit", ClipKind::Effect, 0.8, bossHit},
+        {"level/Boss_stun", ClipKind::Effect, 0.7, bossStun},
+        {"level/Boss_boom", ClipKind::Effect, 0.95, bossBoom},
 
         // The audio player's music, one per MusicName value.
         {"music/bg_lobby", ClipKind::Music, 1.0, musicLobby},

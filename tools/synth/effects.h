@@ -467,5 +467,48 @@ inline Buffer colourDestroyed() {
     return b;
 }
 
+// The boss spits a bullet: a low growl gliding up into a hollow pop.
+inline Buffer bossFire() {
+    Buffer b = blank(0.7);
+    Rng rng(58);
+    glideTone(b, 0.0, 90.0, 220.0, 0.3, 0.6, 0.01);
+    noiseSweep(b, 0.18, 0.3, 400.0, 2400.0, 1.0, NoiseBand::Band, 0.6, 0.1, rng);
+    kick(b, 0.2, 0.5, 0.5);
+    return b;
+}
+
+// A shot ball strikes the boss: a heavy clang with a bright ring over it.
+inline Buffer bossHit() {
+    Buffer b = blank(0.8);
+    Rng rng(59);
+    kick(b, 0.0, 0.7, 0.7);
+    fmNote(b, 0.0, hz(57), 0.05, 0.5, bellTone(0.6));
+    fmNote(b, 0.0, hz(81), 0.1, 0.25, glassTone());
+    crackle(b, 0.0, 0.15, 8, 0.3, rng);
+    return b;
+}
+
+// A bullet reaches the turret: a dizzy wobble falling away.
+inline Buffer bossStun() {
+    Buffer b = blank(1.0);
+    Rng rng(60);
+    glideTone(b, 0.0, 660.0, 180.0, 0.8, 0.5, 0.005);
+    glideTone(b, 0.05, 700.0, 190.0, 0.75, 0.3, 0.005);
+    noiseSweep(b, 0.0, 0.25, 5000.0, 900.0, 1.0, NoiseBand::Band, 0.5, 0.02, rng);
+    return b;
+}
+
+// The boss bursts: a deep blast, falling debris and a last descending chime.
+inline Buffer bossBoom() {
+    Buffer b = blank(2.2);
+    Rng rng(61);
+    noiseSweep(b, 0.0, 1.6, 4000.0, 120.0, 0.8, NoiseBand::Low, 1.0, 0.01, rng);
+    glideTone(b, 0.0, 95.0, 30.0, 1.1, 0.9, 0.002);
+    kick(b, 0.0, 1.0, 1.0);
+    crackle(b, 0.1, 1.2, 30, 0.3, rng);
+    for (int i = 0; i < 4; ++i) fmNote(b, 0.5 + 0.15 * i, hz(84 - 5 * i), 0.1, 0.3, glassTone());
+    return b;
+}
+
 } // namespace fx
 } // namespace synth
