@@ -186,4 +186,10 @@ BENCHMARK(BM_LaterLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repe
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(benchFolder()); // the screens and the picture cache of this run
+    return 0;
+}
