@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/texture.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_backend.h"
@@ -35,6 +36,7 @@ void CachedLayer::visitRefs(RefRemap& remap) {
 }
 
 void CachedLayer::onRendererEnabled() {
+    if (failed_) return;
     claimed_ = true;
     for (const Ref<WorldRenderer>& ref : members_) {
         if (WorldRenderer* member = ref.get()) member->cachedIn_ = this;
@@ -149,8 +151,19 @@ void CachedLayer::compose(const WorldDrawContext& context) {
 }
 
 void CachedLayer::drawWorld(WorldDrawContext& context) {
-    if (members_.empty()) return;
-    if (!stillFits(context)) compose(context);
+    if (members_.empty() || failed_) return;
+    if (!stillFits(context)) {
+        try {
+            compose(context);
+        } catch (const std::exception& e) {
+            // No picture (out of memory): the members draw themselves from the next frame.
+            engine().log().warning(std::string("cached layer on ") + object().name + " draws its parts one by one: " +
+                                   e.what());
+            failed_ = true;
+            onRendererDisabled();
+            return;
+        }
+    }
     // Whole pixels: at rest the picture lands where its members would, and the software
     // renderer copies it as it is.
     Vec2 at = context.worldToScreen.apply(origin_);

@@ -1,8 +1,6 @@
-// Art that does not move, drawn from one picture: the layer's member renderers are
-// composed by SDL's software renderer into a texture the first time the layer is drawn,
-// then the layer draws that texture as one copy a frame, in world space, so it follows
-// the camera. Headless runs with no Renderer never compose. The Renderer skips members;
-// they are drawn in their own sort order inside the picture, at the layer's place.
+// Art that does not move, drawn from one picture: its member renderers are composed
+// into a texture (by SDL's software renderer) the first time it is drawn, then it is one
+// copy a frame, placed in world space so it follows the camera.
 //
 //   auto* layer = scene.createObject("Static Layers")->addComponent<CachedLayer>();
 //   layer->sortingOrder = -1000;    // where the picture sits among the other renderers
@@ -10,7 +8,9 @@
 //   layer->margin = 0.8f;           // world units beyond the view, so a shake stays inside
 //   layer->add(*background);  layer->add(*road);
 //
-// It composes again when the screen's size or scale changes, the camera turns or moves
+// Headless runs with no Renderer never compose. The Renderer skips members; they are
+// drawn in their own sort order inside the picture, at the layer's place. It composes
+// again when the screen's size or scale changes, the camera turns or moves
 // its view out of the composed area, a member moves, is enabled or disabled, or goes;
 // after any other change to a member (its mesh, sprite or colour) call invalidate().
 // The picture is of one camera's view: a layer is meant to be seen by one camera.
@@ -71,6 +71,7 @@ private:
     DrawList list_;
     bool valid_ = false;
     bool claimed_ = false; // enabled: its members are left to it
+    bool failed_ = false;  // no picture could be made: the members draw themselves
     int compositions_ = 0;
     // The view the picture was composed for.
     float pixelsPerUnit_ = 0.f;

@@ -1,6 +1,6 @@
 // The SDL_Renderer backend: batches of triangles through SDL_RenderGeometry, one call
 // per run of items sharing texture, blend and clip; on the software renderer textured
-// quads go through SDL's (rotated) copies instead. Textures upload on first use.
+// quads are SDL's copies and solid shapes are filled by rows. Textures upload on first use.
 #pragma once
 
 #include <filesystem>

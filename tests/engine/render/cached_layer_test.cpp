@@ -221,6 +221,22 @@ TEST(CachedLayerTest, TheRendererLeavesMembersToTheLayerWhileItIsEnabled) {
     EXPECT_FALSE(backend.itemsFrom(art.band).empty());
 }
 
+TEST(CachedLayerTest, APictureThatCannotBeMadeLeavesTheMembersToDrawThemselves) {
+    Engine engine;
+    NullBackend backend(kWidth, kHeight);
+    Renderer renderer(engine, backend);
+    renderer.aspect = 0.f;
+    StillArt art(engine);
+    art.layer->margin = 1e5f; // millions of pixels a side: no such picture
+    engine.runFrame(1.0 / 60.0);
+    engine.runFrame(1.0 / 60.0);
+    EXPECT_EQ(art.layer->picture(), nullptr);
+    EXPECT_EQ(art.background->cachedIn(), nullptr);
+    EXPECT_FALSE(backend.itemsFrom(art.background).empty());
+    EXPECT_FALSE(backend.itemsFrom(art.band).empty());
+    EXPECT_TRUE(backend.itemsFrom(art.layer).empty());
+}
+
 TEST(CachedLayerTest, AHeadlessRunWithoutARendererNeverComposes) {
     Engine engine;
     StillArt art(engine);
