@@ -10,7 +10,7 @@
 
 namespace eng {
 
-enum class Key : uint8_t { Escape, Backspace, F11, Space, Enter, F9, Count };
+enum class Key : uint8_t { Escape, Backspace, F11, Space, Enter, F9, P, Count };
 
 struct Touch {
     int fingerId = 0;

@@ -113,6 +113,7 @@ std::optional<Key> keyNamed(std::string_view name) {
     if (key == "f9") return Key::F9;
     if (key == "space") return Key::Space;
     if (key == "enter") return Key::Enter;
+    if (key == "p") return Key::P;
     return std::nullopt;
 }
 
@@ -217,7 +218,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
             const std::optional<Key> found = keyNamed(key.text);
             if (!found) {
                 reader.fail(key.column, "unknown key '" + shownScriptText(key.text) +
-                                            "' (escape, backspace, f9, f11, space or enter)");
+                                            "' (escape, backspace, f9, f11, space, enter or p)");
             }
             step.key = *found;
         } else if (name == "click") {

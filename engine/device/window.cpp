@@ -181,6 +181,7 @@ void Window::handle(const SDL_Event& event, Engine& engine, const ScreenLayout& 
             input.queueKey(Key::F11);
             break;
         case SDL_SCANCODE_F9: input.queueKey(Key::F9); break;
+        case SDL_SCANCODE_P: input.queueKey(Key::P); break;
         default: break;
         }
         break;

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "game/boss/boss_control.h"
 #include "game/data/game_bean.h"
 #include "game/platform/ad_platform.h"
@@ -45,6 +46,9 @@ void GameHUDControl::visitRefs(eng::RefRemap& remap) {
     remap(b_freeRevive);
     remap(b_goldRevive);
     remap(t_revivePrice);
+    remap(p_pause);
+    remap(toggle_music);
+    remap(toggle_sound);
     remap(currentBonuseCenter);
     remap(DestroyBall);
     remap(scoresText);
@@ -115,9 +119,11 @@ void GameHUDControl::onStarted() {
     subscribePropEffects();
     initSkill();
     if (eng::CanvasGroup* raycaster = graphicRaycaster.get()) raycaster->blocksRaycasts = false;
-    for (eng::Object* panel : {p_moveBack.get(), p_win.get(), p_lose.get(), p_winEndless.get(), p_buyProp.get()}) {
+    for (eng::Object* panel : {p_moveBack.get(), p_win.get(), p_lose.get(), p_winEndless.get(), p_buyProp.get(), p_pause.get()}) {
         if (panel) panel->setActive(false);
     }
+    if (eng::Toggle* music = toggle_music.get()) music->setIsOnWithoutNotify(GameBean::isMusicOn == 1);
+    if (eng::Toggle* sound = toggle_sound.get()) sound->setIsOnWithoutNotify(GameBean::isSoundOn == 1);
     spendPreLevelProps();
 }
 

@@ -1,6 +1,6 @@
 // The level HUD: the level-wide flags every level component reads (pause, losing, level
 // kind, the pre-level props), the level's stop notice, the object templates the chain
-// copies, and the revive offer a chain asks for when a ball reaches the end hole.
+// copies, the pause panel, and the revive offer a chain asks for at the end hole.
 #pragma once
 
 #include <array>
@@ -20,6 +20,7 @@ class LayoutBinder;
 class SkeletonPlayer;
 struct SkeletonClip;
 class Text;
+class Toggle;
 } // namespace eng
 
 namespace game {
@@ -65,6 +66,10 @@ public:
     int Score_Bonuse = 12;     // points per ball a special ball or prop removes
     float Score_Combo = 0.25f; // extra share of Score_OneBall per combo step
     int endBackNum = 0; // revives used in this level
+
+    // ---- pause (game_hud_control_pause.cpp) ----
+    eng::Ref<eng::Object> p_pause; // the pause panel
+    eng::Ref<eng::Toggle> toggle_music, toggle_sound;
 
     // ---- score display ----
     static inline int chapterIndex = 0; // chapter of the level in play; chooses the music
@@ -156,6 +161,20 @@ public:
     BossControl* levelBoss() const;
     // Every line back at its own speed.
     eng::Routine continueBall();
+
+    // ---- pause (game_hud_control_pause.cpp) ----
+    // The pause button: the panel opens over a held level; the back key closes it.
+    void showPause();
+    void click_closePause();
+    void showMusicSwitch(bool isOn);
+    void showSoundSwitch(bool isOn);
+    // To the lobby.
+    void click_quit();
+    // P or Space open the pause panel, as does the window losing focus during play.
+    void update() override;
+    void onAppFocus(bool hasFocus) override;
+    // Play goes on with no panel over it, so a pause may open.
+    bool inPlay() const;
 
     // ---- props (game_hud_control_props.cpp) ----
     // The pre-level props taken into the level are spent (their analytics sent, one save).

@@ -32,6 +32,15 @@ void GameHUDControl::bind(const eng::LayoutBinder& b) {
     b.click("b_buyProp", this, &GameHUDControl::buyProp);
     b.click("p_buyProp/b_close", this, &GameHUDControl::click_closeBuyProp);
 
+    b.click("b_pause", this, &GameHUDControl::showPause);
+    b.bind("p_pause", p_pause);
+    b.bind("toggle_music", toggle_music);
+    b.bind("toggle_sound", toggle_sound);
+    b.changed("toggle_music", this, &GameHUDControl::showMusicSwitch);
+    b.changed("toggle_sound", this, &GameHUDControl::showSoundSwitch);
+    b.click("b_closePause", this, &GameHUDControl::click_closePause);
+    b.click("p_pause/b_quit", this, &GameHUDControl::click_quit);
+
     b.bind("p_moveBack", p_moveBack);
     b.bind("b_freeRevive", b_freeRevive);
     b.bind("b_goldRevive", b_goldRevive);
