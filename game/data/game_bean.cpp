@@ -282,8 +282,18 @@ void GameBean::readGameSave() {
         state_.keptDamagedKeys.clear();
         throw;
     }
+    // Only the day change stores its mark, and while loading it leaves a damaged one alone;
+    // kept aside by now, the mark starts again from today instead of being reported at
+    // every start.
+    const auto& kept = state_.keptDamagedKeys;
+    const bool seenDamaged = std::find(kept.begin(), kept.end(), "latestSeenTime") != kept.end();
     state_.loading = false;
     state_.keptDamagedKeys.clear();
+    if (seenDamaged) {
+        Save save;
+        save.setTime("latestSeenTime", state_.latestSeen);
+        save.commit();
+    }
 }
 
 void GameBean::loadLevel() {

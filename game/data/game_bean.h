@@ -95,6 +95,7 @@ struct GameBeanState {
     bool loading = false;
     std::vector<std::string> damagedKeys; // every key found damaged in this run, once each
     bool damageTold = false;              // the player was shown the notice about them
+    eng::DateTime latestSeen;             // the latest time any start has seen, as the day change stores it
 };
 
 // The values a stored count may hold, both ends included. A stored value outside is

@@ -23,6 +23,7 @@ void GameBean::dayChangePass() {
     const eng::DateTime seenBefore = readTime("latestSeenTime");
     const bool pastSeen = eng::daysBetween(seenBefore, today) >= 1;
     const eng::DateTime seen = std::max(seenBefore, today);
+    state_.latestSeen = seen;
     const auto newDay = [&](eng::DateTime since) { return pastSeen && eng::daysBetween(since, today) >= 1; };
 
     // 1. A new ad day: both videos available at once, today's allowances refilled.

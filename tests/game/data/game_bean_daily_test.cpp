@@ -193,6 +193,11 @@ TEST_F(GameBeanDaily, ALatestTimeSeenThatDoesNotReadLetsTheDayCountAsBefore) {
         start();
         EXPECT_EQ(GameBean::endlessEnterTicket, 5) << name;
         EXPECT_TRUE(loggedErrorContaining("\"latestSeenTime\" is damaged")) << name;
+        // Kept aside once, the mark is stored again and the next start finds nothing wrong.
+        errors_.clear();
+        start();
+        EXPECT_FALSE(loggedErrorContaining("latestSeenTime")) << name;
+        EXPECT_TRUE(GameBean::damagedKeys.empty()) << name;
     }
 }
 
