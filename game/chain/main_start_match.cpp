@@ -213,6 +213,12 @@ eng::Routine MainStart::CollisionInline(int B_from) {
             }
             co_await eng::nextPhysicsStep();
         }
+        // A meeting during an insertion has no recoil and leaves the line at a stand: it
+        // runs on, or it would never bring the rest of its balls. A pause holds it anyway.
+        if (BaseSpeed == 0.f && !GameHUDControl::isGamePause) {
+            const BonuseCenter* props = currBc.get();
+            BaseSpeed = props && props->SaveSpeed != 0.f ? props->SaveSpeed : saveBaseSpeed;
+        }
     }
     IndexStop = FindStopIndex(static_cast<int>(GeneratedBalls.size()) - 2, 1.f, BaseSpeed, false);
     GlobalNormalizeOfLine();
