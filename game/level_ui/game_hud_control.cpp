@@ -15,6 +15,7 @@
 #include "game/platform/ad_platform.h"
 #include "game/platform/rewarded_video.h"
 #include "game/platform/vorn_platform.h"
+#include "game/screens/tips_control.h"
 #include "game/shell/framework_init.h"
 #include "game/shell/music_control.h"
 #include "game/turret/level_number.h"
@@ -25,6 +26,7 @@ namespace game {
 
 namespace {
 constexpr double kReviveCloseDelaySeconds = 2.0; // the decline button waits so the offer is seen
+constexpr int kRevivePriceStep = 100;
 }
 
 void GameHUDControl::resetStatics() {
@@ -46,6 +48,7 @@ void GameHUDControl::visitRefs(eng::RefRemap& remap) {
     remap(b_freeRevive);
     remap(b_goldRevive);
     remap(t_revivePrice);
+    remap(b_toWin);
     remap(p_pause);
     remap(toggle_music);
     remap(toggle_sound);
@@ -106,6 +109,7 @@ void GameHUDControl::onStarted() {
         levelData.star3 = 300;
     }
     gameMode = levelData.gameMode;
+    if (eng::Object* toWin = b_toWin.get()) toWin->setActive(FrameworkInit::isDebug);
     // A boss level has no score to show.
     if (eng::Object* scores = view_scores.get()) scores->setActive(gameMode != 3);
     // Endless generation and boss levels play without the prop buttons.
@@ -178,6 +182,12 @@ void GameHUDControl::showReborn() {
     }
     if (eng::Object* close = b_closeRevive.get()) close->setActive(false);
     if (eng::Object* panel = p_moveBack.get()) panel->setActive(true);
+    // Exactly one revive is offered: the video when there is one, else the gold.
+    const bool video = VornPlatform::HasVideo(ADPlatform::PAGE_FAIL);
+    if (eng::Object* free = b_freeRevive.get()) free->setActive(video);
+    if (eng::Object* gold = b_goldRevive.get()) gold->setActive(!video);
+    curRevivePrice = goldReviveNum * kRevivePriceStep + kRevivePriceStep;
+    if (eng::Text* price = t_revivePrice.get()) price->text = std::to_string(curRevivePrice);
     startRoutine(showReviveCloseButtonLater());
     startRoutine(pauseBall());
 }
@@ -193,7 +203,14 @@ void GameHUDControl::showReviveCloseButton() {
 
 void GameHUDControl::click_revive(bool isAds) {
     if (!isAds) {
-        revive(); // the gold price comes with the panel's gold button
+        if (GameBean::playerGolds < curRevivePrice) {
+            // No shop to send the player to yet: the notice, and the offer stays open.
+            if (TipsControl* tips = TipsControl::instance) tips->showNoGoldTips();
+            return;
+        }
+        GameBean::addPlayerGolds(-curRevivePrice, true);
+        VornPlatform::FirebaseTrackResEvent(ADPlatform::FireBase_CostGoldRevive, std::to_string(curRevivePrice));
+        revive();
         return;
     }
     // Whether the button shows is asked of the loss placement; the video plays on the free one.

@@ -55,6 +55,9 @@ public:
     eng::Ref<eng::Object> b_freeRevive;  // its revive-by-video button
     eng::Ref<eng::Object> b_goldRevive;  // its revive-by-gold button
     eng::Ref<eng::Text> t_revivePrice;   // the gold revive's price
+    int goldReviveNum = 0;  // price step: a gold revive costs 100 x (goldReviveNum + 1)
+    int curRevivePrice = 0; // the gold price offered now
+    eng::Ref<eng::Object> b_toWin; // the debug build's button that wins at once
     eng::Ref<BonuseCenter> currentBonuseCenter; // the props of "Main Camera"
     eng::Ref<eng::Object> DestroyBall; // burst template played where a ball is destroyed
     eng::Ref<eng::Object> scoresText;  // floating score template (a ScoreInBall)
@@ -140,6 +143,8 @@ public:
     // Every line is pushed back from the hole and play goes on.
     void revive();
     void click_cancelMoveBack();
+    // Debug builds: the level is won at once with every star.
+    void debug_toWin();
 
     // Results: record the outcome into the player state and open the result panel.
     void showWin();

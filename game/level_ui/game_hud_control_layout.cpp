@@ -49,6 +49,8 @@ void GameHUDControl::bind(const eng::LayoutBinder& b) {
     b.click("b_freeRevive", this, [this] { click_revive(true); });
     b.click("b_goldRevive", this, [this] { click_revive(false); });
     b.click("b_closeRevive", this, &GameHUDControl::click_cancelMoveBack);
+    b.bind("b_toWin", b_toWin);
+    b.click("b_toWin", this, &GameHUDControl::debug_toWin);
 
     b.bind("p_win", p_win);
     b.bind("winStars", winStars, 3);

@@ -248,6 +248,18 @@ eng::Routine GameHUDControl::showLater(eng::Ref<eng::Object> details) {
     show(details, true);
 }
 
+void GameHUDControl::debug_toWin() {
+    if (GameBean::selectGameMode == 1) {
+        currLevelStar = 5;
+        showWinEndless();
+    } else {
+        currLevelStar = 3;
+        showWin();
+    }
+    // The chains stand still under the panel, as after a real win.
+    startRoutine(pauseBall());
+}
+
 void GameHUDControl::click_nextLevel() {
     if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
     const int count = static_cast<int>(GameData::instance().levelData.size());
