@@ -191,20 +191,22 @@ bool SdlBackend::copyQuad(const DrawItem& item) {
     return true;
 }
 
-bool SdlBackend::fillSpans(const DrawList& list, const DrawItem& item) {
+bool SdlBackend::fillSpans(const DrawList& list, const DrawItem& item, const Rect& viewport) {
     const Vertex* v = flipped_.data() + item.firstVertex;
     for (uint32_t i = 1; i < item.vertexCount; ++i) {
         if (!(v[i].color == v[0].color)) return false;
     }
     // Per pixel row, the span between the outline's crossings of the row's centre: the
     // pixels whose centres the triangles cover.
-    auto whole = [](Vec2 q) { return Vec2{float(int(q.x)), float(int(q.y))}; };
+    auto whole = [](Vec2 q) { return Vec2{std::trunc(std::clamp(q.x, -1e6f, 1e6f)), std::trunc(std::clamp(q.y, -1e6f, 1e6f))}; };
     float top = whole(v[0].position).y, bottom = top;
     for (uint32_t i = 1; i < item.vertexCount; ++i) {
         top = std::min(top, whole(v[i].position).y);
         bottom = std::max(bottom, whole(v[i].position).y);
     }
-    const int firstRow = int(std::ceil(top - 0.5f)), endRow = int(std::ceil(bottom - 0.5f));
+    // Rows off the screen are left out: a shape popping in may reach far past it.
+    const int firstRow = std::max(0, int(std::ceil(top - 0.5f)));
+    const int endRow = std::min(int(viewport.height), int(std::ceil(bottom - 0.5f)));
     spans_.clear();
     const uint32_t* indices = list.indices().data() + item.firstIndex;
     for (int row = firstRow; row < endRow; ++row) {
@@ -221,6 +223,9 @@ bool SdlBackend::fillSpans(const DrawList& list, const DrawItem& item) {
                 right = std::max(right, x);
             }
         }
+        if (left > right) continue; // a row the outline only touches
+        left = std::clamp(left, -1.f, viewport.width + 1.f);
+        right = std::clamp(right, -1.f, viewport.width + 1.f);
         const int x0 = int(std::ceil(left - 0.5f)), x1 = int(std::ceil(right - 0.5f));
         if (x1 > x0) spans_.push_back({x0, row, x1 - x0, 1});
     }
@@ -240,9 +245,10 @@ bool SdlBackend::fillShaded(const DrawList& list, const DrawItem& item, const Re
         top = std::min(top, v[i].position.y);
         bottom = std::max(bottom, v[i].position.y);
     }
-    const int x0 = std::max(0, int(std::floor(left))), y0 = std::max(0, int(std::floor(top)));
-    const int x1 = std::min(int(viewport.width), int(std::ceil(right)));
-    const int y1 = std::min(int(viewport.height), int(std::ceil(bottom)));
+    const int x0 = int(std::floor(std::clamp(left, 0.f, viewport.width)));
+    const int y0 = int(std::floor(std::clamp(top, 0.f, viewport.height)));
+    const int x1 = int(std::ceil(std::clamp(right, 0.f, viewport.width)));
+    const int y1 = int(std::ceil(std::clamp(bottom, 0.f, viewport.height)));
     if (x1 <= x0 || y1 <= y0) return true; // off the screen
     const int w = x1 - x0, h = y1 - y0;
     if (!scratch_ || scratch_->w < w || scratch_->h < h) {
@@ -299,7 +305,7 @@ bool SdlBackend::fillShaded(const DrawList& list, const DrawItem& item, const Re
 void SdlBackend::fillTriangleRows(Vec2 p0, Vec2 p1, Vec2 p2, Rgba8 color, int width, int height) {
     const uint32_t argb = uint32_t(color.a) << 24 | uint32_t(color.r) << 16 | uint32_t(color.g) << 8 | color.b;
     // Corners cut to whole pixels, as SDL's own triangle filler takes them.
-    auto whole = [](Vec2 q) { return Vec2{float(int(q.x)), float(int(q.y))}; };
+    auto whole = [](Vec2 q) { return Vec2{std::trunc(std::clamp(q.x, -1e6f, 1e6f)), std::trunc(std::clamp(q.y, -1e6f, 1e6f))}; };
     p0 = whole(p0);
     p1 = whole(p1);
     p2 = whole(p2);
@@ -316,7 +322,10 @@ void SdlBackend::fillTriangleRows(Vec2 p0, Vec2 p1, Vec2 p2, Rgba8 color, int wi
             left = std::min(left, x);
             right = std::max(right, x);
         }
-        const int x0 = std::max(0, int(std::ceil(left - 0.5f))), x1 = std::min(width, int(std::ceil(right - 0.5f)));
+        if (left > right) continue; // a row the triangle only touches
+        left = std::clamp(left, 0.f, float(width));
+        right = std::clamp(right, 0.f, float(width));
+        const int x0 = int(std::ceil(left - 0.5f)), x1 = int(std::ceil(right - 0.5f));
         uint32_t* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(scratch_->pixels) + row * scratch_->pitch);
         for (int x = x0; x < x1; ++x) line[x] = argb;
     }
@@ -378,7 +387,7 @@ void SdlBackend::render(const DrawList& list, const FrameSetup& frame) {
             start = i + 1;
         } else if (fill) {
             setClip(list, item.clip, vp);
-            if (!fillSpans(list, item) && !fillShaded(list, item, vp)) drawRun(list, i, i + 1, vp);
+            if (!fillSpans(list, item, vp) && !fillShaded(list, item, vp)) drawRun(list, i, i + 1, vp);
             start = i + 1;
         }
     }

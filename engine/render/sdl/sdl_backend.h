@@ -54,7 +54,7 @@ private:
     bool copyQuad(const DrawItem& item);
     // Software only: a solid convex shape as one filled rectangle per pixel row; false
     // when its corners differ in colour.
-    bool fillSpans(const DrawList& list, const DrawItem& item);
+    bool fillSpans(const DrawList& list, const DrawItem& item, const Rect& viewport);
     // Software only: a solid convex shape of several colours (a panel's fading shadow)
     // drawn unblended into a scratch picture, then blended once; false when SDL fails.
     bool fillShaded(const DrawList& list, const DrawItem& item, const Rect& viewport);

@@ -239,6 +239,19 @@ TEST_F(SdlScreenshot, SolidShapesCoverTheirAreaAndBlendOnce) {
     EXPECT_NEAR(red, 3.14159f * kRadius * kRadius, 0.03f * 3.14159f * kRadius * kRadius);
 }
 
+// Shapes reaching far past the screen (a dimmer popping in from a huge scale) are
+// filled over the screen only.
+TEST_F(SdlScreenshot, SolidShapesFarPastTheScreenFillOnlyTheScreen) {
+    auto* shapes = engine.createObject("shapes")->addComponent<Shapes>();
+    shapes->draw = [&](DrawList& list) {
+        list.fillRect({-1e7f, -1e7f, 2e7f, 2e7f}, Color{0.f, 0.f, 0.f, 0.5f});
+        list.fillCircle({0.f, 0.f}, 1e6f, Color{0.f, 0.f, 0.f, 0.5f});
+    };
+    shoot();
+    const Vec2 out = renderer->layout().screenToOutput({10.f, 10.f});
+    EXPECT_TRUE(near(pixel(int(out.x), int(out.y)), 0x04080c)) << "dimmed twice";
+}
+
 // A solid shape of several colours (a panel's shadow: a core that fades out at a rim)
 // is blended once, its core flat and its rim fading.
 TEST_F(SdlScreenshot, AShadedShapeIsBlendedOnceAndFades) {
