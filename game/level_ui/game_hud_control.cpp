@@ -90,13 +90,17 @@ void GameHUDControl::visitRefs(eng::RefRemap& remap) {
     remap(t_buyPropPrice);
 }
 
-void GameHUDControl::onCreated() { instance = this; }
+void GameHUDControl::onCreated() {
+    instance = this;
+    object().localPosition = kHudPlace;
+}
 
 void GameHUDControl::onStarted() {
     if (eng::Object* camera = engine().find("Main Camera")) currentBonuseCenter = camera->getComponent<BonuseCenter>();
     if (BonuseCenter* props = currentBonuseCenter.get(); props && props->currentCop) levelData = props->currentCop->_levelData;
     isLose = false;
     if (eng::Text* score = t_scores.get()) score->text = std::to_string(0);
+    applyScoreSkill();
     if (MusicControl* music = MusicControl::instance) {
         const int chapter = chapterIndex >= 1 && chapterIndex <= 6 ? chapterIndex : 0;
         music->playMusic(static_cast<MusicName>(static_cast<int>(MusicName::bg_chapter1) + chapter));
@@ -119,6 +123,7 @@ void GameHUDControl::onStarted() {
         if (mark) mark->setActive(false);
     }
     setScores(0);
+    showEquippedHoleSkin();
     showEquippedTurretSkin();
     subscribePropEffects();
     initSkill();

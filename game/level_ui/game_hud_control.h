@@ -10,6 +10,7 @@
 #include "engine/core/notice.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/canvas_group.h"
 #include "game/data/level_bean.h"
 #include "game/data/level_data.h"
@@ -200,6 +201,15 @@ public:
     void showBuyProp(int id);
     void buyProp();
     void click_closeBuyProp();
+
+    // ---- start-up (game_hud_control_start.cpp) ----
+    // The HUD's own object sits here, off the level's world; its interface draws on the screen.
+    static constexpr eng::Vec3 kHudPlace{0.f, 20.f, 0.f};
+    std::vector<eng::Sprite> spx_dongkou_list; // end-hole skins, by skin index
+    // The score skill raises the points per ball by its value, in whole points.
+    void applyScoreSkill();
+    // The equipped end-hole skin (the first one in use, else the first) on every hole.
+    void showEquippedHoleSkin();
 
 private:
     void clickProp(int button);

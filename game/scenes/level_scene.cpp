@@ -76,7 +76,8 @@ constexpr Vec3 kRoadShadowOffset{0.10f, -0.14f, 0.f};
 constexpr float kUvPerWidth = 1.f; // one paving tile per road width along the track
 
 constexpr const char* kRoadArt = "art/road/paving";
-constexpr const char* kHoleArt = "art/level/portal_blue";
+// End-hole skins by skin index; the equipped one is shown (the first until the HUD picks).
+constexpr const char* kHoleSkinArt[] = {"art/level/portal_blue", "art/level/portal_amber", "art/level/portal_violet"};
 constexpr const char* kGlowArt = "art/level/danger_glow";
 
 // Every picture the level draws, fetched before anything is built: art that is missing,
@@ -91,7 +92,8 @@ void loadLevelArt(const TrackMap& map, const std::string& mapFile) {
         }
     };
     if (!map.background.empty()) load("background", map.background);
-    for (const char* name : {kRoadArt, kHoleArt, kGlowArt}) load("road", name);
+    for (const char* name : {kRoadArt, kGlowArt}) load("road", name);
+    for (const char* name : kHoleSkinArt) load("hole", name);
     for (size_t i = 0; i < map.zones.size(); ++i) {
         if (!map.zones[i].art.empty()) load("zone " + std::to_string(i + 1), map.zones[i].art);
     }
@@ -304,7 +306,10 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     buildLevelTurret(scene, *turret, *hud, map);
 
     auto roadTexture = textures.get(kRoadArt);
-    auto holeTexture = textures.get(kHoleArt);
+    for (const char* name : kHoleSkinArt) {
+        auto skin = textures.get(name);
+        hud->spx_dongkou_list.push_back(eng::Sprite::whole(skin, float(skin->width()) / kHoleSize));
+    }
     auto glowTexture = textures.get(kGlowArt);
 
     for (size_t i = 0; i < map.tracks.size(); ++i) {
@@ -329,7 +334,7 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
 
         const Vec3 holeAt{source.hole, 0.f};
         Object* hole = spriteObject(scene, suffixed("Finish Base", i),
-                                    eng::Sprite::whole(holeTexture, float(holeTexture->width()) / kHoleSize), holeAt,
+                                    hud->spx_dongkou_list.front(), holeAt,
                                     kHoleOrder);
         tweens.localRotate(*hole, -360.f, kHoleTurnSeconds).ease(eng::Ease::Linear).loops(-1);
         Object* glow = spriteObject(scene, suffixed("Lose Glow", i),
