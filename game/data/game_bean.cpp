@@ -420,6 +420,7 @@ void GameBean::SaveBatch::commit() {
     if (game_) writeGameData(save); // its keys include the player data's
     else if (player_) writePlayerData(save);
     if (endless_) writeEndlessData(save);
+    if (logOut_) save.setTime("logOutTime", GameBean::logOutTime);
     if (save.commit() && (game_ || player_)) readBackAmounts();
 }
 

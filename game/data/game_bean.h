@@ -233,12 +233,14 @@ public:
         SaveBatch& playerData() { player_ = true; return *this; }
         SaveBatch& gameData() { game_ = true; return *this; }
         SaveBatch& endlessData() { endless_ = true; return *this; }
+        SaveBatch& logOutTime() { logOut_ = true; return *this; } // "logOutTime" from memory
         void commit();
 
     private:
         bool player_ = false;
         bool game_ = false;
         bool endless_ = false;
+        bool logOut_ = false;
     };
 
     // ---- notices, amounts, queries ----

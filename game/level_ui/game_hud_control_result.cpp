@@ -15,6 +15,7 @@
 #include "game/platform/ad_platform.h"
 #include "game/platform/rewarded_video.h"
 #include "game/platform/vorn_platform.h"
+#include "game/screens/tips_control.h"
 #include "game/shell/load_scene.h"
 #include "game/shell/music_control.h"
 #include "game/shell/sound_center.h"
@@ -145,7 +146,13 @@ void GameHUDControl::showWin() {
 
     LevelBean* bean = levelBean();
     const int storedStars = bean ? bean->levelStar : 0;
-    if (storedStars == 0) GameBean::rate_playLevelCount -= 1;
+    if (storedStars == 0) {
+        GameBean::rate_playLevelCount -= 1;
+        // The fifth level's first win asks first; later first wins count down to the next ask.
+        if ((GameBean::currentLevelID == 4 || GameBean::rate_playLevelCount == 0) && TipsControl::instance) {
+            TipsControl::instance->showRate();
+        }
+    }
     const std::string levelNumber = std::to_string(_currentLevelID + 1);
     VornPlatform::FirebaseTrackLevelEvent(ADPlatform::FireBase_PassGamelevel_N, levelNumber);
 

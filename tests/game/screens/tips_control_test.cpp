@@ -1,5 +1,6 @@
 // The pop-up service's pieces the shell uses: notices that go by themselves, the quit
-// question on the back-key stack, and the panels hidden at start.
+// question on the back-key stack, the panels hidden at start, and the back key waiting
+// while the reward pop-up shows.
 #include <gtest/gtest.h>
 
 #include "game/data/language_mananger.h"
@@ -70,6 +71,21 @@ TEST_F(TipsTest, TheQuitQuestionGoesOnTheBackKeyStackAndCancelHidesIt) {
     tips->showQuit();
     tips->click_yesQuit();
     EXPECT_TRUE(engine_.quitRequested());
+}
+
+TEST_F(TipsTest, TheBackKeyWaitsWhileTheRewardPopUpShowsThenClosesTheWindowBelow) {
+    openWindow("Window");
+    tips->showGetRes({{6, 10}});
+    pressBack();
+    EXPECT_TRUE(closed.empty());
+    EXPECT_TRUE(tips->isGetResShown());
+    frames(60);
+    pressBack();
+    EXPECT_TRUE(closed.empty());
+    frames(120);
+    ASSERT_FALSE(tips->isGetResShown()) << "the pop-up goes by itself";
+    pressBack();
+    EXPECT_EQ(closed, std::vector<std::string>{"Window"});
 }
 
 } // namespace
