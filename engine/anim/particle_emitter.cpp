@@ -7,7 +7,22 @@ namespace eng {
 
 ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
     : WorldRenderer(other), settings(other.settings), sprite(other.sprite), playOnEnable(other.playOnEnable),
-      destroyWhenDone(other.destroyWhenDone), unscaledTime(other.unscaledTime) {}
+      destroyWhenDone(other.destroyWhenDone), unscaledTime(other.unscaledTime) {
+    // Room for its particles from the start: a copy taken in play allocates nothing.
+    simulation_.reserve(settings);
+}
+
+ParticleEmitter& ParticleEmitter::operator=(const ParticleEmitter& other) {
+    WorldRenderer::operator=(other);
+    settings = other.settings;
+    sprite = other.sprite;
+    playOnEnable = other.playOnEnable;
+    destroyWhenDone = other.destroyWhenDone;
+    unscaledTime = other.unscaledTime;
+    simulation_.reset();
+    played_ = false;
+    return *this;
+}
 
 void ParticleEmitter::onRendererEnabled() {
     if (playOnEnable) play();

@@ -18,6 +18,8 @@ namespace eng {
 
 class ParticleEmitter : public WorldRenderer {
 public:
+    using ReusedAs = ParticleEmitter;
+
     ParticleSettings settings;
     Sprite sprite; // none: round dots
     bool playOnEnable = true;
@@ -25,8 +27,10 @@ public:
     bool unscaledTime = false;
 
     ParticleEmitter() = default;
-    // The settings; a copy starts with no particles.
+    // The settings; a copy starts with no particles, and room for them.
     ParticleEmitter(const ParticleEmitter& other);
+    // The same values; the particles go, their storage stays for the next play.
+    ParticleEmitter& operator=(const ParticleEmitter& other);
 
     void play();
     void stop(bool clear = false) { simulation_.stop(clear); }

@@ -38,6 +38,15 @@ void ParticleSimulation::play(const ParticleSettings& settings, uint64_t seed) {
     owed_ = 0.0;
 }
 
+void ParticleSimulation::reset() {
+    count_ = 0;
+    random_ = Random();
+    emitting_ = false;
+    burstDue_ = false;
+    cycleTime_ = 0.0;
+    owed_ = 0.0;
+}
+
 void ParticleSimulation::stop(bool clearParticles) {
     emitting_ = false;
     burstDue_ = false;

@@ -36,6 +36,10 @@ public:
     // Emission ends; live particles finish their lives unless `clear`.
     void stop(bool clear = false);
     void clear() { count_ = 0; }
+    // As a new simulation, keeping the particles' storage.
+    void reset();
+    // Storage for as many particles as `settings` may have at once.
+    void reserve(const ParticleSettings& settings);
     // `count` particles now, emitting or not.
     void emit(const ParticleSettings& settings, int count, const Affine2& emitterToWorld);
 
@@ -54,7 +58,6 @@ public:
     static Color colorOf(const ParticleSettings& settings, const Particle& p);
 
 private:
-    void reserve(const ParticleSettings& settings);
     void spawn(const ParticleSettings& settings, const Affine2& emitterToWorld);
 
     std::vector<Particle> pool_;

@@ -2,6 +2,8 @@
 // component needs; the engine calls only the ones a type overrides.
 // A component type may set `static constexpr int startOrder` (lower starts first;
 // ties by creation order); per-frame lists run in the same order.
+// A type whose copies may be reused from an ObjectPool says `using ReusedAs = Self;`
+// and is copy-assignable with the same values its copy constructor takes.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,8 @@ struct ComponentType {
     int startOrder = 0;
     uint32_t callbacks = 0;
     Component* (*clone)(const Component&) = nullptr;
+    // Takes back a template's values into a reused copy; null for types not reused.
+    void (*assign)(Component&, const Component&) = nullptr;
 };
 
 class Component {
@@ -85,7 +89,11 @@ protected:
     Component() = default;
     // Copies the author's values only; engine bookkeeping starts fresh in the copy.
     Component(const Component& other) : enabled_(other.enabled_) {}
-    Component& operator=(const Component&) = delete;
+    // The same values as the copy; used only on a pooled copy, while it is inactive.
+    Component& operator=(const Component& other) {
+        enabled_ = other.enabled_;
+        return *this;
+    }
 
 private:
     friend class Object;
@@ -147,6 +155,14 @@ const ComponentType& componentTypeOf() {
         t.callbacks = callbacksOf<T>();
         if constexpr (std::is_copy_constructible_v<T>) {
             t.clone = [](const Component& c) -> Component* { return new T(static_cast<const T&>(c)); };
+        }
+        if constexpr (requires { typename T::ReusedAs; }) {
+            // The alias must be the type's own: a base's does not vouch for a subclass.
+            if constexpr (std::is_same_v<typename T::ReusedAs, T> && std::is_copy_assignable_v<T>) {
+                t.assign = [](Component& to, const Component& from) {
+                    static_cast<T&>(to) = static_cast<const T&>(from);
+                };
+            }
         }
         return t;
     }();

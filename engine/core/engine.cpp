@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "engine/core/object_pool.h"
 #include "engine/physics/physics_world.h"
 #include "engine/store/memory_store.h"
 
@@ -119,6 +120,11 @@ Object* Engine::copyTree(const Object& original, Object* parent, RefRemap& remap
 }
 
 Object* Engine::instantiate(const Object& original, Object* parent) {
+    if (ObjectPool* pool = original.copiesFrom_.get()) return pool->take(parent);
+    return copyFresh(original, parent);
+}
+
+Object* Engine::copyFresh(const Object& original, Object* parent) {
     BuildScope scope(*this);
     RefRemap remap;
     std::vector<Component*> made;
@@ -349,14 +355,24 @@ void Engine::destroyComponentNow(Component& c) {
     auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
     if (it != owner.components_.end()) {
-        componentGraveyard_.push_back(std::move(*it));
+        bool pooled = false;
+        for (const Object* o = &owner; o && !pooled; o = o->parent_) pooled = bool(o->returnsTo_);
+        if (pooled) {
+            parkedNow_.push_back(&c);
+            owner.parked_.push_back(std::move(*it));
+        } else {
+            componentGraveyard_.push_back(std::move(*it));
+        }
         owner.components_.erase(it);
     }
 }
 
 void Engine::destroyNow(Object& root) {
-    // Parents before children, as the player sees them go.
-    std::vector<Object*> subtree{&root};
+    // Parents before children, as the player sees them go. The scratch list is taken out
+    // while in use: a callback may destroy another tree at once (a scene unloading).
+    std::vector<Object*> subtree;
+    subtree.swap(subtreeScratch_);
+    subtree.assign(1, &root);
     for (size_t i = 0; i < subtree.size(); ++i) {
         for (Object* c : subtree[i]->children_) subtree.push_back(c);
     }
@@ -391,17 +407,190 @@ void Engine::destroyNow(Object& root) {
         }
         objects_.pop_back();
     }
+    subtree.clear();
+    if (subtree.capacity() > subtreeScratch_.capacity()) subtree.swap(subtreeScratch_);
+}
+
+// --- pooled copies ---
+
+bool Engine::recycle(Object& root) {
+    ObjectPool* pool = root.returnsTo_.get();
+    if (!pool || pool->object().destroyQueued_) return false;
+    std::vector<Object*> subtree;
+    subtree.swap(subtreeScratch_);
+    subtree.assign(1, &root);
+    for (size_t i = 0; i < subtree.size(); ++i) {
+        for (Object* c : subtree[i]->children_) subtree.push_back(c);
+    }
+    // The same callbacks, in the same order, as destroyNow gives.
+    for (Object* o : subtree) o->destroyQueued_ = true;
+    for (Object* o : subtree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.effectiveEnabled_) {
+                c.effectiveEnabled_ = false;
+                leaveLists(c);
+                c.onDisabled();
+            }
+            routines_.stopAll(c);
+        }
+    }
+    for (Object* o : subtree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.created_) c.onDestroyed();
+            routines_.stopAll(c);
+            leaveLists(c);
+        }
+    }
+    // Under the pool's inactive object, with new lives: references to it read as gone.
+    Object& holder = pool->object();
+    removeFromParentOrScene(root);
+    root.parent_ = &holder;
+    holder.children_.push_back(&root);
+    for (Object* o : subtree) {
+        o->scene_ = holder.scene_;
+        o->activeInHierarchy_ = false;
+        o->destroyQueued_ = false;
+        o->destroyAt_ = 0.0;
+        LifeTable::release(o->life_);
+        o->life_ = LifeTable::acquire();
+        for (auto& c : o->components_) {
+            c->created_ = false;
+            c->started_ = false;
+            LifeTable::release(c->life_);
+            c->life_ = LifeTable::acquire();
+        }
+    }
+    subtree.clear();
+    if (subtree.capacity() > subtreeScratch_.capacity()) subtree.swap(subtreeScratch_);
+    pool->putBack(root);
+    return true;
+}
+
+bool Engine::reuseReady(const Object& copy) const {
+    for (const auto& c : copy.components_) {
+        if (c->listed_ != 0 || c->startQueued_) return false;
+    }
+    for (const auto& c : copy.parked_) {
+        if (c->listed_ != 0 || c->startQueued_) return false;
+    }
+    for (const Object* child : copy.children_) {
+        if (!reuseReady(*child)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool sameShape(const Object& original, const Object& copy) {
+    if (original.components().size() != copy.components().size() ||
+        original.children().size() != copy.children().size()) {
+        return false;
+    }
+    for (size_t i = 0; i < original.components().size(); ++i) {
+        const ComponentType& type = original.components()[i]->type();
+        if (&type != &copy.components()[i]->type() || !type.assign) return false;
+    }
+    for (size_t i = 0; i < original.children().size(); ++i) {
+        if (!sameShape(*original.children()[i], *copy.children()[i])) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Engine::resetTree(const Object& original, Object& copy) {
+    copy.name = original.name;
+    copy.tag = original.tag;
+    copy.layer = original.layer;
+    copy.localPosition = original.localPosition;
+    copy.localRotation = original.localRotation;
+    copy.localScale = original.localScale;
+    copy.activeSelf_ = original.activeSelf_;
+    reuseRemap_.addObject(&original, &copy);
+    for (size_t i = 0; i < original.components_.size(); ++i) {
+        const Component& from = *original.components_[i];
+        Component& to = *copy.components_[i];
+        from.type().assign(to, from);
+        to.sequence_ = nextSequence_++; // the place a fresh copy's component would take
+        reuseRemap_.addComponent(&from, &to);
+        reusedScratch_.push_back(&to);
+    }
+    for (size_t i = 0; i < original.children_.size(); ++i) resetTree(*original.children_[i], *copy.children_[i]);
+}
+
+void Engine::placeTree(Object& object, Scene* scene, bool parentActive) {
+    object.scene_ = scene;
+    object.activeInHierarchy_ = object.activeSelf_ && parentActive;
+    // Created callbacks as for a fresh copy: at the end of the build scope, active ones only.
+    if (object.activeInHierarchy_) {
+        for (auto& c : object.components_) createdQueue_.push_back(c.get());
+    }
+    for (Object* child : object.children_) placeTree(*child, scene, object.activeInHierarchy_);
+}
+
+bool Engine::restoreParked(const Object& original, Object& copy) {
+    if (!copy.parked_.empty()) {
+        for (size_t i = 0; i < original.components_.size(); ++i) {
+            const ComponentType* type = &original.components_[i]->type();
+            if (i < copy.components_.size() && &copy.components_[i]->type() == type) continue;
+            auto it = std::find_if(copy.parked_.begin(), copy.parked_.end(),
+                                   [type](const auto& c) { return &c->type() == type; });
+            if (it == copy.parked_.end()) return false;
+            Component& c = **it;
+            c.dead_ = false;
+            c.created_ = false;
+            c.started_ = false;
+            copy.components_.insert(copy.components_.begin() + std::ptrdiff_t(i), std::move(*it));
+            copy.parked_.erase(it);
+        }
+        if (!copy.parked_.empty()) return false;
+    }
+    if (original.children_.size() != copy.children_.size()) return false;
+    for (size_t i = 0; i < original.children_.size(); ++i) {
+        if (!restoreParked(*original.children_[i], *copy.children_[i])) return false;
+    }
+    return true;
+}
+
+bool Engine::reuse(const Object& original, Object& copy, Object* parent) {
+    if (!restoreParked(original, copy) || !sameShape(original, copy)) return false;
+    BuildScope scope(*this);
+    reuseRemap_.clear();
+    reusedScratch_.clear();
+    resetTree(original, copy);
+    for (Component* c : reusedScratch_) c->visitRefs(reuseRemap_);
+    reusedScratch_.clear();
+    removeFromParentOrScene(copy);
+    Scene* scene = parent ? parent->scene_ : (buildScene_ ? buildScene_ : &defaultScene());
+    copy.parent_ = parent;
+    if (parent) parent->children_.push_back(&copy);
+    else scene->roots_.push_back(&copy);
+    placeTree(copy, scene, parent ? parent->activeInHierarchy_ : true);
+    return true;
 }
 
 void Engine::collectGraveyard() {
-    if (objectGraveyard_.empty() && componentGraveyard_.empty()) return;
+    if (objectGraveyard_.empty() && componentGraveyard_.empty() && parkedNow_.empty()) return;
     for (auto& list : lists_) {
         compact(list);
     }
     // Queued starts of dead components must go before their memory does.
     auto isDead = [](Component* c) { return c->dead_; };
-    std::erase_if(startQueue_, isDead);
+    std::erase_if(startQueue_, [](Component* c) {
+        if (!c->dead_) return false;
+        c->startQueued_ = false; // a parked one may start again once reused
+        return true;
+    });
     std::erase_if(createdQueue_, isDead);
+    // A parked component's life ends when a freed one's would: references read as gone.
+    // Before the objects go: a parked component goes with its object.
+    for (Component* c : parkedNow_) {
+        LifeTable::release(c->life_);
+        c->life_ = LifeTable::acquire();
+    }
+    parkedNow_.clear();
     componentGraveyard_.clear();
     objectGraveyard_.clear();
 }
@@ -435,7 +624,7 @@ void Engine::flushDestroyed(bool all) {
                 continue; // goes with its parent
             }
             destroyQueue_[i].reset();
-            destroyNow(*o);
+            if (all || !recycle(*o)) destroyNow(*o);
             progress = true;
         }
         std::erase_if(destroyQueue_, [](const Ref<Object>& r) { return !r; });

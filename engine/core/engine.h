@@ -100,7 +100,8 @@ public:
 
     // --- objects ---
     Object* createObject(std::string name, Object* parent = nullptr);
-    // Deep copy of a template tree; Refs inside it are pointed into the copy.
+    // Deep copy of a template tree; Refs inside it are pointed into the copy. A template
+    // with an ObjectPool gives a reused copy from it, as good as a fresh one.
     Object* instantiate(const Object& original, Object* parent = nullptr);
     Object* instantiate(const Object& original, Vec3 worldPosition, float worldRotation, Object* parent = nullptr);
     // Destroyed at the end of the frame, or `delaySeconds` of scaled time later.
@@ -157,6 +158,7 @@ private:
     friend class Component;
     friend class SceneManager;
     friend class Scene;
+    friend class ObjectPool;
 
     enum ListIndex { kUpdateList, kLateList, kPhysicsList, kListCount };
     struct ComponentList {
@@ -174,6 +176,25 @@ private:
 
     Object* newObject(std::string name, Object* parent, Scene* scene);
     Object* copyTree(const Object& original, Object* parent, RefRemap& remap, std::vector<Component*>& made);
+    Object* copyFresh(const Object& original, Object* parent);
+    // --- pooled copies ---
+    // Ends a pooled copy's life as destroying it would, and hands it back to its pool;
+    // false when it has no pool to go back to.
+    bool recycle(Object& root);
+    // No list or start queue still holds a component of the copy.
+    bool reuseReady(const Object& copy) const;
+    // Puts parked components back in the template's order; false when they do not fit.
+    bool restoreParked(const Object& original, Object& copy);
+    // Sets the copy back to the template's values under `parent`, as a fresh copy is made;
+    // false when its tree no longer has the template's shape.
+    bool reuse(const Object& original, Object& copy, Object* parent);
+    void resetTree(const Object& original, Object& copy);
+    void placeTree(Object& object, Scene* scene, bool parentActive);
+    // Room in the scene's roots for `copies` more pooled copies.
+    void addPooledCopies(Scene& scene, size_t copies) {
+        scene.pooledCopies_ += copies;
+        scene.roots_.reserve(scene.roots_.size() + scene.pooledCopies_);
+    }
     void registerComponent(Component& component);
     void awaken(Component& component);
     void refreshEnabled(Component& component);
@@ -215,6 +236,10 @@ private:
     std::vector<Component*> createdQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Object*> subtreeScratch_; // destroyNow and recycle, swapped out while in use
+    std::vector<Component*> reusedScratch_;
+    std::vector<Component*> parkedNow_; // parked since the last graveyard: lives end there
+    RefRemap reuseRemap_;
     // Boxed: a hook may add hooks while it runs, and must not be moved meanwhile.
     std::vector<std::unique_ptr<Hook>> hooks_;
     int runningHooks_ = 0;

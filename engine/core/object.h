@@ -15,6 +15,7 @@
 namespace eng {
 
 class Engine;
+class ObjectPool;
 class Scene;
 
 class Object {
@@ -47,6 +48,8 @@ public:
     void setParent(Object* parent, bool keepWorld = true);
     // Child by name, or by a path of names "a/b/c"; inactive children count.
     Object* findChild(std::string_view path) const;
+    // Room for `count` children, for an object that collects many (the shots in the chains).
+    void reserveChildren(size_t count) { children_.reserve(count); }
     int siblingIndex() const;
 
     // --- transform (local values are plain data) ---
@@ -118,6 +121,7 @@ public:
 
 private:
     friend class Engine;
+    friend class ObjectPool;
     friend class Scene;
     Object(Engine& engine, std::string objectName);
 
@@ -132,7 +136,12 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // A pooled copy's components destroyed in play (a shot ball's flight, once it is in a
+    // chain): kept to be put back in place when the copy is reused.
+    std::vector<std::unique_ptr<Component>> parked_;
     LifeId life_;
+    Ref<ObjectPool> copiesFrom_; // a template: its copies come from this pool
+    Ref<ObjectPool> returnsTo_;  // a pooled copy: destroying it brings it back there
     size_t storeIndex_ = 0; // place in the engine's object list
     double destroyAt_ = 0.0;
     bool activeSelf_ = true;

@@ -5,8 +5,14 @@
 
 namespace eng {
 
-void RefRemap::addObject(const Object* from, Object* to) { map_[from->lifeId().index].object = to; }
+void RefRemap::addObject(const Object* from, Object* to) {
+    entries_.push_back({from->lifeId().index, to, nullptr});
+    sorted_ = false;
+}
 
-void RefRemap::addComponent(const Component* from, Component* to) { map_[from->lifeId().index].component = to; }
+void RefRemap::addComponent(const Component* from, Component* to) {
+    entries_.push_back({from->lifeId().index, nullptr, to});
+    sorted_ = false;
+}
 
 } // namespace eng

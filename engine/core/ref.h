@@ -5,8 +5,9 @@
 //   if (Object* b = carrier.get()) { ... }   // null once the ball is gone
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/life.h"
@@ -42,22 +43,27 @@ private:
 
 // Rewrites references into an object template so they point into its copy.
 // Components list their Ref fields in visitRefs(); references leaving the template stay.
+// A kept remap is cleared and filled again without allocating once it has grown.
 class RefRemap {
 public:
     void addObject(const Object* from, Object* to);
     void addComponent(const Component* from, Component* to);
+    void clear() {
+        entries_.clear();
+        sorted_ = true;
+    }
 
     template <class T>
     void operator()(Ref<T>& ref) {
         T* target = ref.get();
         if (!target) return;
-        auto it = map_.find(ref.lifeId().index);
-        if (it == map_.end()) return;
+        const Entry* entry = find(ref.lifeId().index);
+        if (!entry) return;
         if constexpr (std::is_base_of_v<Component, T>) {
-            ref = Ref<T>(static_cast<T*>(it->second.component));
+            ref = Ref<T>(static_cast<T*>(entry->component));
         } else {
             static_assert(std::is_same_v<T, Object>, "Ref targets are objects or components");
-            ref = Ref<T>(it->second.object);
+            ref = Ref<T>(entry->object);
         }
     }
 
@@ -67,11 +73,23 @@ public:
     }
 
 private:
-    struct Target {
+    // Life indices are unique among the living, so an object and a component never share one.
+    struct Entry {
+        uint32_t index = 0;
         Object* object = nullptr;
         Component* component = nullptr;
+        bool operator<(const Entry& other) const { return index < other.index; }
     };
-    std::unordered_map<uint32_t, Target> map_;
+    const Entry* find(uint32_t index) {
+        if (!sorted_) {
+            std::sort(entries_.begin(), entries_.end());
+            sorted_ = true;
+        }
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), Entry{index});
+        return it != entries_.end() && it->index == index ? &*it : nullptr;
+    }
+    std::vector<Entry> entries_;
+    bool sorted_ = true;
 };
 
 } // namespace eng

@@ -99,6 +99,7 @@ void SceneManager::build(std::string_view sceneName, LoadMode mode) {
         Engine::BuildScope scope(engine_);
         m.builder->build(*scene, m.number);
         engine_.buildScene_ = outer;
+        scene->roots_.reserve(scene->roots_.size() + scene->pooledCopies_);
     }
 }
 

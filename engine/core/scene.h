@@ -34,6 +34,9 @@ private:
     Engine* engine_;
     std::string name_;
     std::vector<Object*> roots_;
+    // Copies in this scene's object pools: each may become a root when taken, so the
+    // root list keeps room for them all and taking one allocates nothing.
+    size_t pooledCopies_ = 0;
 };
 
 enum class LoadMode { Single, Additive };

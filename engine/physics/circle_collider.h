@@ -8,6 +8,8 @@ namespace eng {
 
 class CircleCollider : public Collider {
 public:
+    using ReusedAs = CircleCollider;
+
     float radius = 0.5f;
 
     void worldShape(WorldShape& out) const override;

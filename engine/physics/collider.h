@@ -45,6 +45,11 @@ protected:
     Collider() = default;
     // The world's bookkeeping is not copied: a template copy registers itself once enabled.
     Collider(const Collider& other) : Component(other), offset(other.offset) {}
+    Collider& operator=(const Collider& other) {
+        Component::operator=(other);
+        offset = other.offset;
+        return *this;
+    }
 
     // Corners in local units (offset not yet applied) placed into the world, CCW.
     void placePolygon(const Vec2* local, int count, WorldShape& out) const;

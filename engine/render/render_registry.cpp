@@ -57,6 +57,16 @@ void RenderRegistry::remove(WorldRenderer& renderer) {
     if (renderer.slot_ == WorldRenderer::kNotListed) return;
     renderers_[renderer.slot_] = nullptr; // compacted at the next sort, keeping the order
     renderer.slot_ = WorldRenderer::kNotListed;
+    // Headless, nothing sorts: close the holes once they are as many as the live
+    // entries, which keeps removal cheap on average and the list bounded.
+    constexpr size_t kFewHoles = 64;
+    if (++holes_ > kFewHoles && holes_ * 2 > renderers_.size()) closeHoles();
+}
+
+void RenderRegistry::closeHoles() {
+    std::erase(renderers_, nullptr);
+    for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->slot_ = i;
+    holes_ = 0;
 }
 
 void RenderRegistry::add(SortingGroup& group) {
@@ -130,6 +140,7 @@ SortKey RenderRegistry::keyOf(const WorldRenderer& renderer) const {
 
 const std::vector<WorldRenderer*>& RenderRegistry::sortedRenderers() {
     std::erase(renderers_, nullptr);
+    holes_ = 0;
     for (WorldRenderer* r : renderers_) r->sortKey_ = keyOf(*r);
     auto less = [](const WorldRenderer* a, const WorldRenderer* b) { return a->sortKey_ < b->sortKey_; };
     size_t budget = 4 * renderers_.size() + 64;

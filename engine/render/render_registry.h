@@ -53,6 +53,8 @@ public:
     // Screen passes by (belowWorld first, sortOrder, registration).
     const std::vector<ScreenPass*>& screenPasses();
 
+    // Entries of the renderer list, the holes of renderers gone since the last sort
+    // included: at most twice the live ones (plus a little), drawn or not.
     size_t rendererCount() const { return renderers_.size(); }
     // How the last sort went: element moves of the incremental pass, and whether it
     // gave up and sorted from scratch.
@@ -61,7 +63,10 @@ public:
 
 private:
     Vec2 screenSize_ = kDefaultScreenSize;
+    void closeHoles();
+
     std::vector<WorldRenderer*> renderers_; // kept in last frame's draw order
+    size_t holes_ = 0;                      // null entries in renderers_
     std::vector<SortingGroup*> groups_;
     std::unordered_map<const Object*, SortingGroup*> groupOf_;
     std::vector<Camera*> cameras_;

@@ -11,6 +11,8 @@ namespace eng {
 
 class SpriteRenderer : public WorldRenderer {
 public:
+    using ReusedAs = SpriteRenderer;
+
     Sprite sprite;
     Color color = kWhite;
     bool flipX = false;

@@ -12,6 +12,8 @@ namespace eng {
 
 class TextRenderer : public WorldRenderer {
 public:
+    using ReusedAs = TextRenderer;
+
     std::string text;
     float fontSize = 0.5f;     // world units from line to line
     Color color = kWhite;

@@ -64,6 +64,13 @@ protected:
     WorldRenderer() = default;
     WorldRenderer(const WorldRenderer& other)
         : Component(other), sortingLayer(other.sortingLayer), sortingOrder(other.sortingOrder) {}
+    // The same values as the copy: a pooled copy keeps its own registration.
+    WorldRenderer& operator=(const WorldRenderer& other) {
+        Component::operator=(other);
+        sortingLayer = other.sortingLayer;
+        sortingOrder = other.sortingOrder;
+        return *this;
+    }
     // Hooks for subclasses, since onEnabled/onDisabled keep the registration.
     virtual void onRendererEnabled() {}
     virtual void onRendererDisabled() {}

@@ -17,6 +17,7 @@
 #include "game/chain/main_start.h"
 #include "game/chain/throw_ball.h"
 #include "game/data/game_bean.h"
+#include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
@@ -72,6 +73,17 @@ bool lineNearHole(const ControlOfPl& turret) {
     return false;
 }
 
+// An endless chain never runs out, and the bot could play on for ever: once the score has
+// passed the last difficulty step and the fifth star it holds fire, so the chain reaches the
+// hole and the run comes to its result.
+bool endlessRunPlayedOut(const ControlOfPl& turret) {
+    if (GameBean::selectGameMode != 1) return false;
+    const std::vector<EndlessLevelDifficultyData>& steps = GameData::instance().endlessLevelDiffData;
+    const GameHUDControl* hud = GameHUDControl::instance;
+    const int last = std::max(steps.empty() ? 0 : steps.back().score, hud ? hud->winEndlessScores.back() : 0);
+    return turret.Score >= last;
+}
+
 bool reviveOffered(const GameHUDControl& hud, const ControlOfPl& turret) {
     if (const eng::Object* panel = hud.p_moveBack.get()) return panel->activeInHierarchy();
     return GameHUDControl::isGamePause && turret.Player_off == 0;
@@ -100,6 +112,7 @@ void AutoplayBot::beforeFrame() {
         hud->click_cancelMoveBack();
         return;
     }
+    if (endlessRunPlayedOut(*turret)) return;
     if (fireProp(*turret)) return;
     const BallControl* first = turret->SaveComponent.get();
     if (GameHUDControl::isGamePause || turret->Player_off != 0 || turret->CanThrow != eng::Vec3{} || !first) return;

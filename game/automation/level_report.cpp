@@ -104,6 +104,8 @@ std::string_view outcomeName(LevelOutcome outcome) {
         return "win";
     case LevelOutcome::Lose:
         return "lose";
+    case LevelOutcome::Endless:
+        return "endless";
     case LevelOutcome::Playing:
         break;
     }
@@ -128,6 +130,12 @@ LevelOutcome levelOutcome(eng::Engine& engine) {
     if (!GameHUDControl::isLose) return LevelOutcome::Playing;
     for (const eng::Ref<MainStart>& line : turret->SetOfLines) {
         if (line && !line->GeneratedBalls.empty()) return LevelOutcome::Playing;
+    }
+    if (GameBean::selectGameMode == 1) {
+        // An endless run is over once its result, stars and gold are recorded.
+        const GameHUDControl* hud = GameHUDControl::instance;
+        const eng::Object* panel = hud ? hud->p_winEndless.get() : nullptr;
+        return !panel || panel->activeSelf() ? LevelOutcome::Endless : LevelOutcome::Playing;
     }
     return LevelOutcome::Lose;
 }

@@ -16,15 +16,16 @@ namespace game {
 
 class ControlOfPl;
 
-enum class LevelOutcome { Playing, Win, Lose };
+// Endless: an endless run's chain has run into the hole and its result panel is open.
+enum class LevelOutcome { Playing, Win, Lose, Endless };
 
-std::string_view outcomeName(LevelOutcome outcome); // "playing", "win", "lose"
+std::string_view outcomeName(LevelOutcome outcome); // "playing", "win", "lose", "endless"
 
 // The turret of the loaded level, or null when the scene has none.
 ControlOfPl* levelTurret(eng::Engine& engine);
 
 // Won once the turret is locked for the win; lost once the losing end has run every
-// chain into the hole.
+// chain into the hole (in endless play: the endless result, once its panel is open).
 LevelOutcome levelOutcome(eng::Engine& engine);
 
 // When the loaded level's map could not be played (the scene shows only its note): one

@@ -17,6 +17,8 @@ class MainStart;
 
 class BallControl : public eng::Component {
 public:
+    using ReusedAs = BallControl;
+
     // How far ahead, in steps, the ball looks to decide where it faces.
     static constexpr float kLookAheadSteps = 5.5f;
 

@@ -9,6 +9,8 @@ namespace game {
 
 class BallSpriteRenderer : public eng::SpriteRenderer {
 public:
+    using ReusedAs = BallSpriteRenderer;
+
     eng::Sprite gloss; // none: the frame alone
 
     BallSpriteRenderer() = default;

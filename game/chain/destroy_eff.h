@@ -9,6 +9,8 @@ namespace game {
 
 class DestroyEff : public eng::Component {
 public:
+    using ReusedAs = DestroyEff;
+
     float time = 1.f; // seconds
 
     DestroyEff() = default;

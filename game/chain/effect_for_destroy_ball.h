@@ -12,6 +12,8 @@ namespace game {
 
 class EffectForDestroyBall : public eng::Component {
 public:
+    using ReusedAs = EffectForDestroyBall;
+
     static constexpr double kLingerSeconds = 0.5;
 
     int colorIndex = 0; // of the destroyed ball, set before the copy is shown

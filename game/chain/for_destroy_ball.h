@@ -14,6 +14,8 @@ namespace game {
 
 class ForDestroyBall : public eng::Component {
 public:
+    using ReusedAs = ForDestroyBall;
+
     static constexpr float kGrowPerFrame = 0.005f; // local scale on each axis
     static constexpr double kLingerSeconds = 2.0;  // on the last frame
 

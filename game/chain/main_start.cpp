@@ -71,6 +71,10 @@ void MainStart::onStarted() {
         return;
     }
     debug_isStopBall = false;
+    // The run check's scratch holds a chain's worth of balls: matching allocates nothing.
+    runAhead_.reserve(size_t(std::max(NumberOfBalls, 0)));
+    runBehind_.reserve(size_t(std::max(NumberOfBalls, 0)));
+    runBalls_.reserve(size_t(std::max(NumberOfBalls, 0)));
     if (!subscribed_) GameHUDControl::EndStopAllCoroutunes.subscribe(this, &MainStart::EndStopAllCoroutunes);
     subscribed_ = true;
 

@@ -14,6 +14,8 @@ namespace game {
 
 class ScoreInBall : public eng::Component {
 public:
+    using ReusedAs = ScoreInBall;
+
     static constexpr float kDriftRange = 0.02f; // world units per physics step, either way
 
     // The text's animation "ScoreInBallAnimation": a short pop in size, a rise, and a

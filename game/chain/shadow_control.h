@@ -9,6 +9,8 @@ namespace game {
 
 class ShadowControl : public eng::Component {
 public:
+    using ReusedAs = ShadowControl;
+
     eng::Vec3 setOffXY;         // world offset from the ball (template value)
     eng::Ref<eng::Object> parent; // the ball
 

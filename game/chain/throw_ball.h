@@ -22,6 +22,8 @@ class MainStart;
 
 class ThrowBall : public eng::Component {
 public:
+    using ReusedAs = ThrowBall;
+
     static constexpr float kFlightSpeed = 20.f;   // world units per second
     static constexpr int kGlideSteps = 15;        // physics steps of the glide into a chain
     static constexpr float kBombRadius = 5.f;

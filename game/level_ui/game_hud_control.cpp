@@ -75,6 +75,7 @@ void GameHUDControl::visitRefs(eng::RefRemap& remap) {
     remap(view_lose_infor);
     remap(p_winEndless);
     remap(i_keyEndless);
+    remap(endlessStars);
     remap(t_goldEndlessNum);
     remap(view_skills);
     remap(coinView);
@@ -119,6 +120,7 @@ void GameHUDControl::onStarted() {
     // Endless generation and boss levels play without the prop buttons.
     if (eng::Object* skills = view_skills.get()) skills->setActive(gameMode != 2 && gameMode != 3);
     placeStarMarks();
+    startEndlessDiff();
     for (const eng::Ref<eng::Object>& mark : i_stars) {
         if (mark) mark->setActive(false);
     }

@@ -116,9 +116,16 @@ public:
     std::vector<eng::Ref<eng::Object>> winStars; // the win panel's stars, lit up to the stars reached
     eng::Ref<eng::Object> p_lose, view_lose_infor;
     eng::Ref<eng::Object> p_winEndless, i_keyEndless;
+    std::vector<eng::Ref<eng::Object>> endlessStars; // the endless result's stars, lit up to the stars reached
     eng::Ref<eng::Text> t_goldEndlessNum;
     int winEndlessGold_1 = 5, winEndlessGold_2 = 15, winEndlessGold_3 = 30;
     int winEndlessGold_more = 500, winEndlessGold_Add = 10, winEndlessGold_AddMax = 150;
+
+    // ---- endless difficulty (game_hud_control_endless.cpp) ----
+    std::vector<bool> endlessDiff; // which endless difficulty steps have been applied
+    // Endless difficulty step `diff`: every line takes its colours, run lengths and speed,
+    // and the turret's colour pool takes the new colours.
+    void setBallColorDiff(int diff);
 
     GameHUDControl() = default;
     GameHUDControl(const GameHUDControl&) = default;
@@ -226,6 +233,10 @@ private:
     void showEquippedTurretSkin();
     // The star marks' holders along the bar, at the scores that light them.
     void placeStarMarks();
+    // No difficulty step applied yet (none to apply outside endless play).
+    void startEndlessDiff();
+    // The first step not yet applied whose score `scores` reaches, one per call.
+    void stepEndlessDiff(int scores);
     int shownScore_ = 0; // the number the score text shows, while it counts up
     template <class F>
     void forEachLine(F&& f);

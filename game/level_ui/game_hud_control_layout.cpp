@@ -71,6 +71,7 @@ void GameHUDControl::bind(const eng::LayoutBinder& b) {
     b.bind("p_winEndless", p_winEndless);
     b.bind("t_goldEndlessNum", t_goldEndlessNum);
     b.bind("i_keyEndless", i_keyEndless);
+    b.bind("endlessStars", endlessStars, 5);
     b.click("p_winEndless/b_replay", this, &GameHUDControl::click_replay);
 }
 

@@ -108,6 +108,7 @@ void GameHUDControl::setScores(int scores) {
     if (GameBean::selectGameMode == 1) {
         currLevelStar = lightMarks(i_stars, winEndlessScores.data(), 5, scores, currLevelStar);
         top = float(winEndlessScores.back());
+        stepEndlessDiff(scores);
     } else {
         const int thresholds[3] = {levelData.star1, levelData.star2, levelData.star3};
         currLevelStar = lightMarks(i_stars, thresholds, 3, scores, currLevelStar);
@@ -120,10 +121,10 @@ void GameHUDControl::setScores(int scores) {
     eng::Text* label = t_scores.get();
     if (!label) return;
     tweens.killAll(label->object());
-    eng::Ref<eng::Text> target(label);
-    tweens.countInt(label->object(), shownScore_, scores, kScoreCountSeconds, [this, target](int64_t v) {
+    // Only `this` is held, so the callback fits in the function without a heap block.
+    tweens.countInt(label->object(), shownScore_, scores, kScoreCountSeconds, [this](int64_t v) {
              shownScore_ = static_cast<int>(v);
-             if (eng::Text* t = target.get()) t->text = std::to_string(v);
+             if (eng::Text* t = t_scores.get()) t->text = std::to_string(v);
          }).ease(eng::Ease::ExpoOut);
 }
 
@@ -196,6 +197,7 @@ void GameHUDControl::showWinEndless() {
     show(p_winEndless, true);
     show(i_keyEndless, false);
     const int k = currLevelStar;
+    for (size_t i = 0; i < endlessStars.size(); ++i) show(endlessStars[i], static_cast<int>(i) < k);
     int gold = winEndlessGold_1;
     if (k >= 2 && k <= 4) gold = winEndlessGold_2;
     if (k == 5) {

@@ -5,6 +5,7 @@
 
 #include "engine/anim/particle_emitter.h"
 #include "engine/core/engine.h"
+#include "engine/core/object_pool.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
 #include "game/chain/ball_color.h"
@@ -32,6 +33,12 @@ using eng::Scene;
 constexpr int kTrailBelowBall = 2;
 constexpr int kBurstOrder = 2000;
 constexpr int kScoreOrder = 2100;
+
+// Copies made with the level: a long combo's bursts and scores at once, and the hit
+// puffs of a few shots in the air. More are made, rarely, when a pool runs dry.
+constexpr int kBurstPool = 24;
+constexpr int kScorePool = 24;
+constexpr int kHitPool = 4;
 
 constexpr float kDiameter = MainStart::kBallDistance;
 constexpr std::array<const char*, kOrdinaryColorCount> kColourNames = {"blue", "green", "yellow", "red",
@@ -195,6 +202,7 @@ Object* buildDestroyBurst(Scene& scene) {
     auto* bursts = effect->addComponent<EffectForDestroyBall>();
     const EffectSprites art;
     for (int k = 0; k < kOrdinaryColorCount; ++k) bursts->effList.push_back(colourBurst(scene, *effect, art, k));
+    eng::ObjectPool::attach(*effect, kBurstPool);
     return effect;
 }
 
@@ -211,6 +219,7 @@ Object* buildScoreText(Scene& scene) {
     auto* floating = score->addComponent<ScoreInBall>();
     floating->t_socres = text;
     floating->co = text;
+    eng::ObjectPool::attach(*score, kScorePool);
     return score;
 }
 
@@ -229,7 +238,9 @@ void dressShotBall(Scene& scene, Object& ball) {
         shot->normalTailList.push_back(trail(scene, ball, glow, order, k, false));
         shot->speedTailList.push_back(trail(scene, ball, glow, order, k, true));
     }
-    shot->eff_collider = hitEffect(scene, glow);
+    Object* hit = hitEffect(scene, glow);
+    eng::ObjectPool::attach(*hit, kHitPool);
+    shot->eff_collider = hit;
 }
 
 void addCameraShake(Object& camera) { camera.addComponent<CameraShakeEffect>(); }

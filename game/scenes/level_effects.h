@@ -1,6 +1,7 @@
 // The level's effect content: the burst template played where a ball is destroyed, the
 // floating score template, the trails and hit effect of the shot balls, and the camera
-// shaker. Each burst, trail and score takes its colour from the ball colour table.
+// shaker. Each burst, trail and score takes its colour from the ball colour table. The
+// burst, score and hit templates get their pools of copies here, so play allocates none.
 //
 //   hud->DestroyBall = buildDestroyBurst(scene);
 //   hud->scoresText = buildScoreText(scene);

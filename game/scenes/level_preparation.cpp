@@ -26,7 +26,10 @@ void loadPicture(const std::string& name) {
 } // namespace
 
 std::vector<std::function<void()>> LevelPreparation::steps(int number) {
-    const std::string mapName = LevelScene::mapNameForLevel(number);
+    return stepsForMap(LevelScene::mapNameForLevel(number));
+}
+
+std::vector<std::function<void()>> LevelPreparation::stepsForMap(const std::string& mapName) {
     return {
         [mapName] {
             mapName_ = mapName;

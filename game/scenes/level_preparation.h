@@ -23,6 +23,8 @@ class LevelPreparation {
 public:
     // The steps for "Level <number>", one a frame.
     static std::vector<std::function<void()>> steps(int number);
+    // The steps for a level played on the map `mapName`.
+    static std::vector<std::function<void()>> stepsForMap(const std::string& mapName);
 
     // The map prepared under `mapName`, handed over once; nothing when none is waiting
     // (or it could not be read: the build reads it again and reports why).

@@ -36,6 +36,7 @@
 #include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/ball_art.h"
+#include "game/scenes/endless_level_scene.h"
 #include "game/scenes/level_boss.h"
 #include "game/scenes/level_turret.h"
 #include "game/scenes/level_zones.h"
@@ -213,6 +214,9 @@ void buildBrokenLevel(Scene& scene, const std::string& message) {
 void registerLevelScenes(eng::SceneManager& scenes) {
     scenes.registerNumbered("Level ", eng::SceneBuilder{[](Scene& scene, int number) { LevelScene::build(scene, number); },
                                                         LevelPreparation::steps});
+    scenes.registerNumbered(std::string(EndlessLevelScene::kScenePrefix),
+                            eng::SceneBuilder{[](Scene& scene, int number) { EndlessLevelScene::build(scene, number); },
+                                              EndlessLevelScene::preparation});
 }
 
 std::string LevelScene::mapNameForLevel(int number) {
@@ -222,34 +226,39 @@ std::string LevelScene::mapNameForLevel(int number) {
 void LevelScene::build(Scene& scene, int number) { build(scene, number, eng::AssetRoot::global()); }
 
 void LevelScene::build(Scene& scene, int number, const eng::AssetRoot& maps) {
+    // A scene "Level N" is chapter play whatever ran before it.
+    GameBean::selectGameMode = 0;
     const LevelData* record = ControlOfPl::levelRecord(scene.name());
+    // A made-up level would start with its stars lit at no score.
+    const std::string missing = "there is no level " + std::to_string(number) +
+                                " in the level table (it has levels 0 to " +
+                                std::to_string(GameData::instance().levelData.size()) + ")";
+    std::optional<TrackMap> map = openMap(scene, record, missing, mapNameForLevel(number), maps);
+    if (!map) return;
+    // A chapter level opened by name counts as the level chosen.
+    if (number >= 1) GameBean::currentLevelID = number - 1;
+    buildFromMap(scene, *map, *record);
+}
+
+std::optional<TrackMap> LevelScene::openMap(Scene& scene, const LevelData* record, const std::string& missing,
+                                            const std::string& mapName, const eng::AssetRoot& maps) {
     if (!record) {
-        // A made-up level would start with its stars lit at no score.
-        const GameData& data = GameData::instance();
-        const bool endless = GameBean::selectGameMode == 1;
-        const size_t count = endless ? data.levelEndlessData.size() : data.levelData.size();
-        const std::string message = "there is no " + std::string(endless ? "endless " : "") + "level " +
-                                    std::to_string(number) + " in the level table (it has levels " +
-                                    (endless ? "1" : "0") + " to " + std::to_string(count) + ")";
-        eng::Engine::current().error(scene.name() + ": " + message);
-        buildBrokenLevel(scene, "This level cannot be played:\n" + message);
-        return;
+        eng::Engine::current().error(scene.name() + ": " + missing);
+        buildBrokenLevel(scene, "This level cannot be played:\n" + missing);
+        return std::nullopt;
     }
-    TrackMap map;
     try {
         // What the loading screen prepared comes from the shared assets only.
         std::optional<TrackMap> prepared;
-        if (&maps == &eng::AssetRoot::global()) prepared = LevelPreparation::takeMap(mapNameForLevel(number));
-        map = prepared ? std::move(*prepared) : TrackMapFile::load(maps, mapNameForLevel(number));
-        loadLevelArt(map, maps.file(TrackMapFile::assetName(mapNameForLevel(number)), ".json").string());
+        if (&maps == &eng::AssetRoot::global()) prepared = LevelPreparation::takeMap(mapName);
+        TrackMap map = prepared ? std::move(*prepared) : TrackMapFile::load(maps, mapName);
+        loadLevelArt(map, maps.file(TrackMapFile::assetName(mapName), ".json").string());
+        return map;
     } catch (const MapError& e) {
         eng::Engine::current().error(e.what());
         buildBrokenLevel(scene, std::string("This level's map cannot be played:\n") + e.what());
-        return;
+        return std::nullopt;
     }
-    // A chapter level opened by name counts as the level chosen.
-    if (GameBean::selectGameMode == 0 && number >= 1) GameBean::currentLevelID = number - 1;
-    buildFromMap(scene, map, *record);
 }
 
 void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData& level) {

@@ -1,10 +1,12 @@
-// The chapter level scenes "Level N", built from a baked map and a level record: "Main
-// Camera" with the turret, a chain line per track and the props; each track's road with
-// its shadow, end hole and danger glow; the HUD with the ball and effect templates.
+// The level scenes, chapter "Level N" and endless "EndlessLevel N", built from a baked map
+// and a level record: "Main Camera" with the turret, a chain line per track and the props;
+// each track's road with its shadow, end hole and danger glow; the HUD with the ball and
+// effect templates.
 //
-//   registerLevelScenes(engine.scenes());   // "Level 1" ... loadable by name
+//   registerLevelScenes(engine.scenes());   // "Level 1", "EndlessLevel 1" ... loadable by name
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,12 @@ public:
     // what is wrong) and the scene then holds no chain, only the message.
     static void build(eng::Scene& scene, int number);
     static void build(eng::Scene& scene, int number, const eng::AssetRoot& maps);
+    // The map `mapName` read and checked with the art it draws, for a level with a record.
+    // Without a record (`missing` says which level the table lacks) or with a map that
+    // cannot be played, the error is reported, the scene holds only the message and
+    // nothing is returned.
+    static std::optional<TrackMap> openMap(eng::Scene& scene, const LevelData* record, const std::string& missing,
+                                           const std::string& mapName, const eng::AssetRoot& maps);
     // Builds the level's objects for a map that has been read and checked.
     static void buildFromMap(eng::Scene& scene, const TrackMap& map, const LevelData& level);
 };

@@ -10,6 +10,7 @@
 #include "engine/assets/texture_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/object_pool.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/physics_world.h"
@@ -49,6 +50,14 @@ constexpr float kSpotRadius = 0.45f;
 constexpr float kPadSize = 0.9f;
 constexpr float kAreaSize = 28.f; // the shooting area covers every screen shape
 constexpr Vec3 kBallShadowOffset{0.07f, -0.09f, 0.f};
+// Copies made with the level. A fired ball joins a chain and stays in it until matched,
+// so the ordinary held ball's pool holds the shots a busy chain keeps at once; the chain
+// balls rolling in later take the places of matched ones.
+constexpr int kHeldPool = 16;
+constexpr int kSpecialPool = 2;
+constexpr int kChainBallPool = 32;
+// Fired balls gather under "Will Create" and stay there in the chains.
+constexpr size_t kShotsKept = 128;
 
 eng::Sprite svgSprite(std::string_view name, float width, eng::Vec2 pivot = {0.5f, 0.5f}) {
     auto texture = eng::TextureCache::shared().get(name);
@@ -106,6 +115,7 @@ void buildLevelTurret(Scene& scene, ControlOfPl& turret, GameHUDControl& hud, co
     const float diameter = MainStart::kBallDistance;
     const float convert = BallArt::convertSpeed(diameter, map.tracks.front().interval);
     keepInputLayersApart(engine.physics(), turret);
+    if (Object* chainBall = turret.SimpleBall.get()) eng::ObjectPool::attach(*chainBall, kChainBallPool);
 
     Object* base = scene.createObject("Player_base");
     base->localPosition = {map.turretBase, 0.f};
@@ -135,8 +145,12 @@ void buildLevelTurret(Scene& scene, ControlOfPl& turret, GameHUDControl& hud, co
     Object* held = heldBallTemplate(scene, "CurrentBall", frames.front().imgBall.front(), true, 0, convert);
     held->setParent(body, false);
     held->localRotation = -kBodyTurnedUp;
+    // Each copy is given its colour's rolling frames when taken; holding the first
+    // colour's here gives every copy room for them from the start.
+    if (auto* heldBody = held->getComponent<BallControl>()) heldBody->SetOfS_Balls = frames.front().imgBall;
     turret.CurrentBall = held;
-    scene.createObject("Will Create");
+    eng::ObjectPool::attach(*held, kHeldPool);
+    scene.createObject("Will Create")->reserveChildren(kShotsKept);
 
     // The comet's flame trails behind the ball, down its own up axis.
     hud.ChuanTouBall = specialBall(scene, "ChuanTouBall", svgSprite("anim/cannon/shot_comet", diameter, {0.5f, 0.75f}),
@@ -145,6 +159,9 @@ void buildLevelTurret(Scene& scene, ControlOfPl& turret, GameHUDControl& hud, co
                                convert, &ThrowBall::This_BombBall);
     hud.MultiBall = specialBall(scene, "MultiBall", svgSprite("anim/cannon/shot_rainbow", diameter), true,
                                 kMultiColorIndex, convert, nullptr);
+    for (Object* special : {hud.ChuanTouBall.get(), hud.BombBall.get(), hud.MultiBall.get()}) {
+        eng::ObjectPool::attach(*special, kSpecialPool);
+    }
 
     if (GameHUDControl::gameMode == 0 || GameHUDControl::gameMode == 2) {
         const eng::Sprite pad = svgSprite("anim/cannon/base_pad", kPadSize);
