@@ -20,6 +20,7 @@ struct AppOptions {
     std::string window;       // the window's size in pixels, "WIDTHxHEIGHT" (with --screenshot, the picture's)
     std::string script;       // headless: touches and keys to play (see README, Options)
     bool autoplay = false;    // headless: the bot plays the level
+    bool autoplayRevive = false; // the bot takes the revive offer by video (`--autoplay revive`)
     std::string dump;         // headless: write the level report here instead of stdout
 };
 

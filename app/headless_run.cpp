@@ -13,6 +13,7 @@ namespace app {
 int runHeadless(eng::Engine& engine, const AppOptions& options) {
     game::AutomationOptions run;
     run.autoplay = options.autoplay;
+    if (options.autoplayRevive) run.revive = game::AutoplayBot::ReviveChoice::revive;
     run.maxFrames = options.frames;
     run.maxSeconds = options.seconds;
     // The script's `sdk` steps answer through the desktop SDK, and the report lists its journal.

@@ -66,7 +66,12 @@ int main(int argc, char** argv) {
         ->type_name("WxH");
     cli.add_option("--seconds", options.seconds, "headless: simulated seconds to run at most (when --frames is not given)");
     cli.add_option("--script", options.script, "headless: play the touches and keys of this script file");
-    cli.add_flag("--autoplay", options.autoplay, "headless: the bot plays the level");
+    std::string autoplayRevive; // empty: the bot's default, decline
+    cli.add_option("--autoplay", autoplayRevive,
+                   "headless: the bot plays the level; it declines the revive offer unless given \"revive\"")
+        ->expected(0, 1)
+        ->type_name("[revive|decline]")
+        ->check(CLI::IsMember({"revive", "decline"}));
     cli.add_option("--dump", options.dump, "headless: write the level report (JSON) to this file, not stdout");
     // ---- the build switches: `--switch NAME=VALUE`, listed with their desktop values ----
     std::vector<std::string> switches;
@@ -79,6 +84,8 @@ int main(int argc, char** argv) {
     app::SdkCommandLine sdkLine; // ---- the desktop SDK's switches (installed below)
     app::addSdkOptions(cli, sdkLine);
     CLI11_PARSE(cli, argc, argv);
+    options.autoplay = cli.count("--autoplay") > 0;
+    options.autoplayRevive = autoplayRevive == "revive";
     const std::optional<sdk::SdkFaults> sdkFaults = app::parseSdkModes(sdkLine);
     if (!sdkFaults) return 2;
     for (const std::string& assignment : switches) {
@@ -203,7 +210,10 @@ int main(int argc, char** argv) {
         }
         // With the bot the picture shows a level in play; with a script, the screen it leads to.
         std::optional<game::AutoplayBot> bot;
-        if (options.autoplay) bot.emplace(engine);
+        if (options.autoplay) {
+            bot.emplace(engine, options.autoplayRevive ? game::AutoplayBot::ReviveChoice::revive
+                                                       : game::AutoplayBot::ReviveChoice::decline);
+        }
         std::optional<eng::InputScriptPlayer> script;
         try {
             if (!options.script.empty()) {

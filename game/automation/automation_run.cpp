@@ -41,7 +41,7 @@ nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions opti
     std::optional<eng::InputScriptPlayer> player;
     if (options.script) player.emplace(scriptPlayer(engine, std::move(*options.script), options.injectNative));
     std::optional<AutoplayBot> bot;
-    if (options.autoplay) bot.emplace(engine);
+    if (options.autoplay) bot.emplace(engine, options.revive);
 
     // A level that failed to load has nothing to play: stop before its time limit.
     auto stopOnBrokenLevel = [&engine] {

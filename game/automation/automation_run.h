@@ -18,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/core/input_script_player.h"
+#include "game/automation/autoplay_bot.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ struct AutomationOptions {
 
     std::optional<eng::InputScript> script;
     bool autoplay = false;
+    AutoplayBot::ReviveChoice revive = AutoplayBot::ReviveChoice::decline; // the bot's answer to the revive offer
     int maxFrames = 0;       // 0: from maxSeconds, else the defaults above
     double maxSeconds = 0.0;
     // The native SDK of the run: takes the script's `sdk` steps, and gives its journal

@@ -17,7 +17,6 @@
 #include "game/chain/main_start.h"
 #include "game/chain/throw_ball.h"
 #include "game/data/game_bean.h"
-#include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
@@ -73,18 +72,17 @@ bool lineNearHole(const ControlOfPl& turret) {
     return false;
 }
 
-// An endless chain never runs out, and the bot could play on for ever: once the score has
-// passed the last difficulty step and the fifth star it holds fire, so the chain reaches the
-// hole and the run comes to its result.
+// An endless chain never runs out, and the bot could play on for ever: once the fifth star
+// is lit (the most stars a run records) it holds fire, so the chain reaches the hole and the
+// run comes to its result within a headless run's time.
 bool endlessRunPlayedOut(const ControlOfPl& turret) {
-    if (GameBean::selectGameMode != 1) return false;
-    const std::vector<EndlessLevelDifficultyData>& steps = GameData::instance().endlessLevelDiffData;
     const GameHUDControl* hud = GameHUDControl::instance;
-    const int last = std::max(steps.empty() ? 0 : steps.back().score, hud ? hud->winEndlessScores.back() : 0);
-    return turret.Score >= last;
+    return GameBean::selectGameMode == 1 && hud && turret.Score >= hud->winEndlessScores.back();
 }
 
 bool reviveOffered(const GameHUDControl& hud, const ControlOfPl& turret) {
+    // Until the HUD's first frame its panels stand as built, not yet put away.
+    if (!hud.hasStarted()) return false;
     if (const eng::Object* panel = hud.p_moveBack.get()) return panel->activeInHierarchy();
     return GameHUDControl::isGamePause && turret.Player_off == 0;
 }
@@ -109,9 +107,10 @@ void AutoplayBot::beforeFrame() {
     ControlOfPl* turret = levelTurret(engine_);
     if (!turret || !turret->Player) return;
     if (GameHUDControl* hud = GameHUDControl::instance; hud && reviveOffered(*hud, *turret)) {
-        hud->click_cancelMoveBack();
+        answerRevive(*hud);
         return;
     }
+    reviveAskedFrame_ = 0;
     if (endlessRunPlayedOut(*turret)) return;
     if (fireProp(*turret)) return;
     const BallControl* first = turret->SaveComponent.get();
@@ -129,6 +128,28 @@ void AutoplayBot::beforeFrame() {
         }
     }
     if (shot.found) tap(shot.aim);
+}
+
+void AutoplayBot::answerRevive(GameHUDControl& hud) {
+    const uint64_t frame = engine_.time().frameCount;
+    if (reviveChoice_ == ReviveChoice::decline) {
+        hud.click_cancelMoveBack();
+        return;
+    }
+    if (reviveAskedFrame_ == 0) {
+        // Without the video button the offer could only be bought with gold: decline it.
+        const eng::Object* video = hud.b_freeRevive.get();
+        if (!video || !video->activeInHierarchy()) {
+            hud.click_cancelMoveBack();
+            return;
+        }
+        reviveAskedFrame_ = std::max<uint64_t>(frame, 1);
+        ++revivesAsked_;
+        hud.click_revive(true);
+        return;
+    }
+    // The video plays; the revive comes with its end. One that never comes ends the level.
+    if (frame >= reviveAskedFrame_ + kReviveWaitFrames) hud.click_cancelMoveBack();
 }
 
 bool AutoplayBot::overInterface(eng::Vec2 world) const {

@@ -3,7 +3,8 @@
 // (tapping the turret first when the second ball has a better shot), leads the target by
 // the chain's motion during the flight, skips targets other balls would shield, and taps
 // there. On a boss level it shoots at the boss, leading it along its patrol, unless the
-// chain near the hole matters more. It declines the revive offer, so a lost level ends.
+// chain near the hole matters more. It declines the revive offer, so a lost level ends, or
+// when told takes it by video once the offer shows.
 // When a line comes close to the hole and the player holds in-level props, it fires one
 // (time back first).
 #pragma once
@@ -17,6 +18,7 @@
 namespace game {
 
 class ControlOfPl;
+class GameHUDControl;
 class MainStart;
 
 class AutoplayBot {
@@ -29,7 +31,13 @@ public:
         float score = 0.f;
     };
 
-    explicit AutoplayBot(eng::Engine& engine) : engine_(engine) {}
+    // What it answers to the revive offer (the command line's `--autoplay revive|decline`).
+    enum class ReviveChoice { decline, revive };
+    // A revive by video not granted after this long (an abandoned video) is declined.
+    static constexpr int kReviveWaitFrames = 20 * 60;
+
+    explicit AutoplayBot(eng::Engine& engine, ReviveChoice revive = ReviveChoice::decline)
+        : engine_(engine), reviveChoice_(revive) {}
 
     // Called between frames: queues the touches of the bot's next move for the coming frame.
     void beforeFrame();
@@ -40,6 +48,7 @@ public:
     int taps() const { return taps_; }
     int swaps() const { return swaps_; }
     int props() const { return props_; }
+    int revivesAsked() const { return revivesAsked_; }
     // Head ball this far along its track (0 to 1) counts as close to the hole.
     static constexpr float kPropNearHole = 0.8f;
 
@@ -70,8 +79,13 @@ private:
     bool overInterface(eng::Vec2 world) const;
     // Fires a held in-level prop while a line is close to the hole; true when it did.
     bool fireProp(const ControlOfPl& turret);
+    // Answers the open revive offer.
+    void answerRevive(GameHUDControl& hud);
 
     eng::Engine& engine_;
+    ReviveChoice reviveChoice_;
+    uint64_t reviveAskedFrame_ = 0; // frame of the video asked for the open offer (0: none)
+    int revivesAsked_ = 0;
     std::vector<Seen> seen_; // kept across frames to spare allocations
     bool lifting_ = false;   // a touch is down and goes up in the coming frame
     eng::Vec2 liftAt_;       // its screen point

@@ -85,6 +85,9 @@ void GameHUDControl::visitRefs(eng::RefRemap& remap) {
     remap(spine_propEffTimeBack);
     remap(spine_propEffBomb);
     remap(spine_propEffDestroySameColorBall);
+    remap(spine_win);
+    remap(spine_lose);
+    remap(spine_winEndless);
     remap(p_buyProp);
     for (auto& r : i_buyPropIcon) remap(r);
     remap(t_buyPropName);
@@ -128,6 +131,7 @@ void GameHUDControl::onStarted() {
     showEquippedHoleSkin();
     showEquippedTurretSkin();
     subscribePropEffects();
+    subscribeResultAnimations();
     initSkill();
     if (eng::CanvasGroup* raycaster = graphicRaycaster.get()) raycaster->blocksRaycasts = false;
     for (eng::Object* panel : {p_moveBack.get(), p_win.get(), p_lose.get(), p_winEndless.get(), p_buyProp.get(), p_pause.get()}) {

@@ -19,6 +19,7 @@ namespace eng {
 class Image;
 class LayoutBinder;
 class SkeletonPlayer;
+struct EventKey;
 struct SkeletonClip;
 class Text;
 class Toggle;
@@ -115,6 +116,8 @@ public:
     eng::Ref<eng::Text> t_goldNum;
     std::vector<eng::Ref<eng::Object>> winStars; // the win panel's stars, lit up to the stars reached
     eng::Ref<eng::Object> p_lose, view_lose_infor;
+    // The win's stars and the loss's broken star, played when their panel opens.
+    eng::Ref<eng::SkeletonPlayer> spine_win, spine_lose, spine_winEndless;
     eng::Ref<eng::Object> p_winEndless, i_keyEndless;
     std::vector<eng::Ref<eng::Object>> endlessStars; // the endless result's stars, lit up to the stars reached
     eng::Ref<eng::Text> t_goldEndlessNum;
@@ -165,6 +168,11 @@ public:
     void click_doubleRewarde();
     // The double reward after a watched video.
     void getDoubleRewarde();
+    // Result animations (game_hud_control_anim.cpp): a star event plays its note and
+    // lights its star; the details show when the opening animation has ended.
+    void win_starSound_Event(const eng::SkeletonClip& trackEntry, const eng::EventKey& e);
+    void win_starSound_Complete(const eng::SkeletonClip& trackEntry);
+    void lose_Complete(const eng::SkeletonClip& trackEntry);
     // The player's record of this chapter level, or null outside chapter play.
     LevelBean* levelBean() const;
 
@@ -228,6 +236,9 @@ private:
     eng::Routine showReviveCloseButtonLater();
     void loadLevel();
     eng::Routine showLater(eng::Ref<eng::Object> details);
+    void subscribeResultAnimations();
+    // Plays `animation` once on `player`; false when there is nothing to play it on.
+    bool playResult(const eng::Ref<eng::SkeletonPlayer>& player, const std::string& animation);
     void trackLevelProgress();
     // Of the turret's skins under "Player_base", only the equipped one stays active.
     void showEquippedTurretSkin();

@@ -55,6 +55,7 @@ void GameHUDControl::bind(const eng::LayoutBinder& b) {
     b.bind("p_win", p_win);
     b.bind("winStars", winStars, 3);
     b.bind("view_win_infor", view_win_infor);
+    b.bind("spine_win", spine_win);
     b.bind("t_goldNum", t_goldNum);
     b.bind("i_key", i_key);
     b.bind("b_doubleAds", b_doubleAds);
@@ -66,11 +67,13 @@ void GameHUDControl::bind(const eng::LayoutBinder& b) {
 
     b.bind("p_lose", p_lose);
     b.bind("view_lose_infor", view_lose_infor);
+    b.bind("spine_lose", spine_lose);
     b.click("p_lose/b_replay", this, &GameHUDControl::click_replay);
 
     b.bind("p_winEndless", p_winEndless);
     b.bind("t_goldEndlessNum", t_goldEndlessNum);
     b.bind("i_keyEndless", i_keyEndless);
+    b.bind("spine_winEndless", spine_winEndless);
     b.bind("endlessStars", endlessStars, 5);
     b.click("p_winEndless/b_replay", this, &GameHUDControl::click_replay);
 }

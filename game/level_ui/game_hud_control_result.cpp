@@ -160,7 +160,6 @@ void GameHUDControl::showWin() {
     show(b_doubleAds, VornPlatform::HasVideo(ADPlatform::PAGE_FREE));
     show(view_win_infor, false);
     show(p_win, true);
-    startRoutine(showLater(view_win_infor));
     setText(t_goldNum, "x" + std::to_string(levelData.reward));
     show(i_key, false);
     // Everything the win grants is stored in one commit, so no part of it can be earned twice.
@@ -171,7 +170,12 @@ void GameHUDControl::showWin() {
         GameBean::playerProp[size_t(_getProp2Index)] += 1;
     }
 
-    for (size_t i = 0; i < winStars.size(); ++i) show(winStars[i], static_cast<int>(i) < currLevelStar);
+    // The stars light one by one with the animation; without it, all at once.
+    for (const eng::Ref<eng::Object>& star : winStars) show(star, false);
+    if (!playResult(spine_win, "UI_shengli_" + std::to_string(currLevelStar) + "xingtan")) {
+        for (size_t i = 0; i < winStars.size(); ++i) show(winStars[i], static_cast<int>(i) < currLevelStar);
+        startRoutine(showLater(view_win_infor));
+    }
     constexpr std::string_view kStarEvents[] = {ADPlatform::FireBase_GetOnestarlevel_N,
                                                 ADPlatform::FireBase_GetTwostarlevel_N,
                                                 ADPlatform::FireBase_GetThreestarlevel_N};
@@ -197,7 +201,10 @@ void GameHUDControl::showWinEndless() {
     show(p_winEndless, true);
     show(i_keyEndless, false);
     const int k = currLevelStar;
-    for (size_t i = 0; i < endlessStars.size(); ++i) show(endlessStars[i], static_cast<int>(i) < k);
+    for (const eng::Ref<eng::Object>& star : endlessStars) show(star, false);
+    if (!playResult(spine_winEndless, "UI_wujin_" + std::to_string(k) + "xingtan")) {
+        for (size_t i = 0; i < endlessStars.size(); ++i) show(endlessStars[i], static_cast<int>(i) < k);
+    }
     int gold = winEndlessGold_1;
     if (k >= 2 && k <= 4) gold = winEndlessGold_2;
     if (k == 5) {
@@ -247,7 +254,7 @@ void GameHUDControl::showLose() {
     VornPlatform::FirebaseTrackLevelEvent(ADPlatform::FireBase_FailsGamelevel_N, std::to_string(_currentLevelID + 1));
     show(view_lose_infor, false);
     show(p_lose, true);
-    startRoutine(showLater(view_lose_infor));
+    if (!playResult(spine_lose, "UI_shibai_tanchu")) startRoutine(showLater(view_lose_infor));
     GameBean::savePlayerData();
 }
 
