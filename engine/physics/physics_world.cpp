@@ -123,6 +123,8 @@ struct PhysicsWorld::RayFinder {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     std::fill(std::begin(meets_), std::end(meets_), kAllLayers);
+    // Room for the busiest level's pairs up front, so a step of play never grows a list.
+    for (std::vector<Pair>* pairs : {&fresh_, &merged_, &candidates_, &current_, &previous_}) pairs->reserve(kReservedPairs);
     hook_ = engine_.addHook(Phase::AfterPhysicsStep, [this] { step(); });
 }
 

@@ -104,6 +104,7 @@ private:
     std::vector<uint32_t> retiring_; // left before this step; free once its pairs are dropped
     std::vector<Collider*> pending_; // enabled, waiting for their first shape
     std::vector<uint32_t> moved_;    // slots whose proxy moved, or whose layers changed, since the last pair search
+    static constexpr size_t kReservedPairs = 4096;
     std::vector<Pair> fresh_;
     std::vector<Pair> merged_;
     std::vector<Pair> candidates_; // fat boxes overlap, sorted
