@@ -40,6 +40,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/shell/build_switches.h"
 #include "game/shell/framework_init.h"
+#include "game/shell/window_title.h"
 #include "sdk/sdk_demo_scene.h"
 
 namespace {
@@ -242,7 +243,8 @@ int main(int argc, char** argv) {
             engine.log().warning(std::string("no sound: ") + e.what());
         }
         app::WindowedRunOptions windowed;
-        windowed.title = options.scene.empty() ? "Marble Journey" : "Marble Journey - " + options.scene;
+        windowed.title = game::WindowTitle::forScene(options.scene);
+        windowed.retitle = [title = std::make_shared<game::WindowTitle>()] { return title->update(); };
         windowed.fullscreen = options.fullscreen;
         windowed.frames = options.frames;
         if (windowSize) {

@@ -48,6 +48,9 @@ int runWindowed(eng::Engine& engine, const WindowedRunOptions& options) {
             uint64_t start = SDL_GetPerformanceCounter();
             engine.runFrame(double(start - last) / frequency);
             last = start;
+            if (options.retitle) {
+                if (std::optional<std::string> title = options.retitle()) window.setTitle(*title);
+            }
             // F9 shows or hides the debug display (its texts and buttons) from the next frame.
             if (engine.input().keyDown(eng::Key::F9)) renderer.debugOverlay = !renderer.debugOverlay;
             // Sleep most of what is left of the frame, then wait out the rest.

@@ -2,6 +2,8 @@
 // main loop paced to the engine's target frame rate on real frame time.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -10,6 +12,8 @@ namespace app {
 
 struct WindowedRunOptions {
     std::string title;
+    // Asked after every frame: a new title when the scene in play has changed.
+    std::function<std::optional<std::string>()> retitle;
     bool fullscreen = false;
     int frames = 0; // quit after this many frames; 0 runs until the window closes
     // Drawable pixels the player asked for; 0 fits the phone shape to the display.
