@@ -129,6 +129,9 @@ public:
     // Endless difficulty step `diff`: every line takes its colours, run lengths and speed,
     // and the turret's colour pool takes the new colours.
     void setBallColorDiff(int diff);
+    // The endless result's replay: another run of this scene for a ticket, as the endless
+    // screen starts one; with no ticket left, back to the lobby, where tickets are refilled.
+    void replayEndless();
 
     GameHUDControl() = default;
     GameHUDControl(const GameHUDControl&) = default;

@@ -1,11 +1,12 @@
-// The HUD's endless difficulty: as the endless score passes each step of the difficulty
-// table, the chains take the step's colours, run lengths and speed.
+// The HUD's endless play: as the endless score passes each step of the difficulty table,
+// the chains take the step's colours, run lengths and speed; the endless result's replay.
 #include <algorithm>
 
 #include "game/chain/main_start.h"
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/shell/load_scene.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 
@@ -52,6 +53,16 @@ void GameHUDControl::setBallColorDiff(int diff) {
         if (i == 1) line->SetOfColorNum = step.levelColorList2;
     }
     turret->resetBallColorNum();
+}
+
+void GameHUDControl::replayEndless() {
+    if (GameBean::endlessEnterTicket <= 0) {
+        LoadScene::loadNewScene(std::string(sceneNameText(SceneName::Level)));
+        return;
+    }
+    GameBean::endlessEnterTicket -= 1;
+    GameBean::saveEndlessData();
+    LoadScene::loadSceneLoadingHUD("EndlessLevel " + std::to_string(_currentLevelID + 1));
 }
 
 } // namespace game

@@ -285,6 +285,10 @@ void GameHUDControl::click_nextLevel() {
 
 void GameHUDControl::click_replay() {
     if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    if (GameBean::selectGameMode == 1) {
+        replayEndless();
+        return;
+    }
     loadLevel();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/chain/main_start.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/shell/load_scene.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 #include "tests/game/data/data_test_support.h"
@@ -156,6 +157,31 @@ TEST_P(HudEndlessBestTest, TheEndlessResultKeepsTheScenesBestStarsInTheSaveWithI
 
 INSTANTIATE_TEST_SUITE_P(Results, HudEndlessBestTest,
                          ::testing::Values(BestCase{0, 3, 3}, BestCase{4, 2, 4}, BestCase{2, 5, 5}, BestCase{5, 0, 5}));
+
+// Before, the endless result's "Try again" opened a chapter level.
+struct ReplayCase {
+    int tickets;
+    const char* scene; // the scene asked for
+};
+std::ostream& operator<<(std::ostream& out, const ReplayCase& c) { return out << c.tickets << " tickets"; }
+
+class HudEndlessReplayTest : public HudEndlessPlayTest, public ::testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(HudEndlessReplayTest, TheEndlessResultsReplayIsAnotherRunOfTheSceneForATicket) {
+    for (const char* name : {"Level", "LoadingHUD", "EndlessLevel 3", "Level 3"}) {
+        engine_.scenes().registerBuilder(name, [](eng::Scene&, int) {});
+    }
+    hud->_currentLevelID = 2;
+    GameBean::currentLevelID = 2;
+    GameBean::endlessEnterTicket = GetParam().tickets;
+    hud->click_replay();
+    EXPECT_EQ(GameBean::endlessEnterTicket, std::max(GetParam().tickets - 1, 0));
+    EXPECT_EQ(LoadScene::sceneName, GetParam().scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tickets, HudEndlessReplayTest,
+                         ::testing::Values(ReplayCase{2, "EndlessLevel 3"}, ReplayCase{1, "EndlessLevel 3"},
+                                           ReplayCase{0, "Level"}));
 
 } // namespace
 } // namespace game
