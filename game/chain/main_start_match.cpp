@@ -100,13 +100,24 @@ void MainStart::FindOfColors(int index, bool thisCombo) {
         for (auto it = behind.rbegin(); it != behind.rend(); ++it) doomed.push_back(&ball(*it));
         for (auto it = ahead.rbegin(); it != ahead.rend(); ++it) doomed.push_back(&ball(*it));
         doomed.push_back(&ball(index));
+        // The match's score shows once, where its run was: a text per ball would overlap
+        // its neighbours into one unreadable row. A multicolour ball scores nothing.
+        int scored = 0;
+        eng::Color scoreColour = eng::kWhite;
+        eng::Vec3 runCentre{};
+        for (const BallControl* b : doomed) runCentre = runCentre + b->object().position() * (1.f / float(doomed.size()));
         for (BallControl* b : doomed) {
+            const eng::Color colour = ControlOfPl::colorOfIndex(b->colorIndex);
+            if (colour != eng::kWhite) {
+                scored += score;
+                if (scoreColour == eng::kWhite) scoreColour = colour;
+            }
             CreateDestroyBall(*b);
             std::erase(GeneratedBalls, b);
-            if (turret) turret->AddScoreGlobal(score, ControlOfPl::colorOfIndex(b->colorIndex), b->object().position());
             b->msScript.reset();
             engine().destroy(&b->object());
         }
+        if (turret && scored > 0) turret->AddScoreGlobal(scored, scoreColour, runCentre);
 
         const int left = static_cast<int>(GeneratedBalls.size());
         if (F >= 0 && F < left - 1) {
