@@ -84,7 +84,12 @@ int main(int argc, char** argv) {
     // ----
     app::SdkCommandLine sdkLine; // ---- the desktop SDK's switches (installed below)
     app::addSdkOptions(cli, sdkLine);
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help prints and ends well; any malformed option is a bad command line (2).
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
     options.autoplay = cli.count("--autoplay") > 0;
     options.autoplayRevive = autoplayRevive == "revive";
     const std::optional<sdk::SdkFaults> sdkFaults = app::parseSdkModes(sdkLine);
