@@ -368,35 +368,9 @@ void Engine::destroyComponentNow(Component& c) {
 }
 
 void Engine::destroyNow(Object& root) {
-    // Parents before children, as the player sees them go. The scratch list is taken out
-    // while in use: a callback may destroy another tree at once (a scene unloading).
-    std::vector<Object*> subtree;
-    subtree.swap(subtreeScratch_);
-    subtree.assign(1, &root);
-    for (size_t i = 0; i < subtree.size(); ++i) {
-        for (Object* c : subtree[i]->children_) subtree.push_back(c);
-    }
-    for (Object* o : subtree) o->destroyQueued_ = true;
-    for (Object* o : subtree) {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (c.effectiveEnabled_) {
-                c.effectiveEnabled_ = false;
-                leaveLists(c);
-                c.onDisabled();
-            }
-            routines_.stopAll(c);
-        }
-    }
-    for (Object* o : subtree) {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            c.dead_ = true;
-            if (c.created_) c.onDestroyed();
-            routines_.stopAll(c);
-            leaveLists(c);
-        }
-    }
+    // Parents before children, as the player sees them go.
+    std::vector<Object*> subtree = takeSubtree(root);
+    endComponents(subtree, true);
     removeFromParentOrScene(root);
     for (Object* o : subtree) {
         size_t index = o->storeIndex_;
@@ -407,22 +381,27 @@ void Engine::destroyNow(Object& root) {
         }
         objects_.pop_back();
     }
-    subtree.clear();
-    if (subtree.capacity() > subtreeScratch_.capacity()) subtree.swap(subtreeScratch_);
+    giveBackSubtree(subtree);
 }
 
-// --- pooled copies ---
-
-bool Engine::recycle(Object& root) {
-    ObjectPool* pool = root.returnsTo_.get();
-    if (!pool || pool->object().destroyQueued_) return false;
+std::vector<Object*> Engine::takeSubtree(Object& root) {
+    // The scratch list is taken out while in use: a callback may destroy another tree at
+    // once (a scene unloading).
     std::vector<Object*> subtree;
     subtree.swap(subtreeScratch_);
     subtree.assign(1, &root);
     for (size_t i = 0; i < subtree.size(); ++i) {
         for (Object* c : subtree[i]->children_) subtree.push_back(c);
     }
-    // The same callbacks, in the same order, as destroyNow gives.
+    return subtree;
+}
+
+void Engine::giveBackSubtree(std::vector<Object*>& subtree) {
+    subtree.clear();
+    if (subtree.capacity() > subtreeScratch_.capacity()) subtree.swap(subtreeScratch_);
+}
+
+void Engine::endComponents(const std::vector<Object*>& subtree, bool dead) {
     for (Object* o : subtree) o->destroyQueued_ = true;
     for (Object* o : subtree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -438,11 +417,22 @@ bool Engine::recycle(Object& root) {
     for (Object* o : subtree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
+            if (dead) c.dead_ = true;
             if (c.created_) c.onDestroyed();
             routines_.stopAll(c);
             leaveLists(c);
         }
     }
+}
+
+// --- pooled copies ---
+
+bool Engine::recycle(Object& root) {
+    ObjectPool* pool = root.returnsTo_.get();
+    if (!pool || pool->object().destroyQueued_) return false;
+    // The same callbacks, in the same order, as destroyNow gives.
+    std::vector<Object*> subtree = takeSubtree(root);
+    endComponents(subtree, false);
     // Under the pool's inactive object, with new lives: references to it read as gone.
     Object& holder = pool->object();
     removeFromParentOrScene(root);
@@ -462,8 +452,7 @@ bool Engine::recycle(Object& root) {
             c->life_ = LifeTable::acquire();
         }
     }
-    subtree.clear();
-    if (subtree.capacity() > subtreeScratch_.capacity()) subtree.swap(subtreeScratch_);
+    giveBackSubtree(subtree);
     pool->putBack(root);
     return true;
 }

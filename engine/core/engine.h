@@ -208,6 +208,12 @@ private:
     void endBuild();
     void flushDestroyed(bool all);
     void destroyNow(Object& object);
+    // The tree under `root`, parents first, in the scratch list; give it back after use.
+    std::vector<Object*> takeSubtree(Object& root);
+    void giveBackSubtree(std::vector<Object*>& subtree);
+    // Every component of the tree disabled, then told it is destroyed, as a destroy does;
+    // `dead` for a real destroy, not for a copy going back to its pool.
+    void endComponents(const std::vector<Object*>& subtree, bool dead);
     void destroyComponentNow(Component& component);
     void collectGraveyard();
     void removeFromParentOrScene(Object& object);
