@@ -266,21 +266,8 @@ AutoplayBot::Move AutoplayBot::bestMove(const ControlOfPl& turret, int color) {
     const eng::Camera* camera = eng::Camera::main(engine_);
     if (!camera || !turret.Player) return best;
     look(turret);
-    const eng::Object& player = *turret.Player;
-    const eng::Vec2 base = player.position().xy();
-    const BallControl* held = turret.SaveComponent.get();
-    if (!held || !turret.PivotForNewBalls) return best;
-    const eng::Vec2 slot = turret.PivotForNewBalls->position().xy();
-    const float barrel = eng::distance(slot, base);
-    const ThrowBall* flight = held->object().getComponent<ThrowBall>();
-    const float speed = flight ? flight->ballSpeed : ThrowBall::kFlightSpeed;
-    // Sliding, the turret keeps its heading: the shot leaves along the held ball's up.
-    const bool slide = slides();
-    const eng::Vec2 heading = held->object().up();
-    const float baseX = player.parent() ? player.parent()->position().x : base.x;
-    eng::PhysicsWorld& physics = engine_.physics();
-    eng::UiSystem& ui = eng::UiSystem::of(engine_);
-    const uint32_t avoid = (1u << unsigned(turret.PlayerInputLayer)) | (1u << unsigned(turret.PlayerBaseLayer));
+    Muzzle m;
+    if (!muzzle(turret, m)) return best;
 
     for (const Seen& ball : seen_) {
         if (!ball.target) continue;
@@ -295,31 +282,19 @@ AutoplayBot::Move AutoplayBot::bestMove(const ControlOfPl& turret, int color) {
 
         // Lead the target: where it will be when the shot reaches it.
         eng::Vec2 aim = ball.position;
-        eng::Vec2 from = slot;
+        eng::Vec2 from = m.slot;
         eng::Vec2 touch = aim;
         bool reachable = true;
         for (int pass = 0; pass < 3 && reachable; ++pass) {
-            if (slide) {
-                // Slide the base so that the fixed heading passes through the target.
-                const float along = std::abs(heading.y) > 1e-3f ? (aim.y - slot.y) / heading.y : -1.f;
-                const float touchX = aim.x - heading.x * along - slot.x + baseX;
-                reachable = along > 0.f && std::abs(touchX) <= turret.paotaiX;
-                from = slot + eng::Vec2{touchX - baseX, 0.f};
-                touch = {touchX, aim.y};
-            } else {
-                from = base + (aim - base).normalized() * barrel;
-            }
-            const double flightSeconds = std::max(0.f, eng::distance(aim, from) - kContact) / speed + kFireLatency;
+            float touchX = 0.f;
+            reachable = leave(m, aim, from, touchX);
+            if (m.slide) touch = {touchX, aim.y};
+            const double flightSeconds = std::max(0.f, eng::distance(aim, from) - kContact) / m.speed + kFireLatency;
             aim = predict(ball, flightSeconds);
-            if (!slide) touch = aim;
+            if (!m.slide) touch = aim;
         }
-        if (!reachable || eng::distance(touch, base) < kTurretClearance) continue;
-        const eng::Vec2 screen = camera->worldToScreen(touch);
-        if (ui.isPointerOverUI(screen)) continue;
-        // A touch on the turret swaps and one on a base spot moves the turret: neither shoots.
-        if (physics.castFromScreen(*camera, screen, avoid)) continue;
-        if (!physics.castFromScreen(*camera, screen, 1u << unsigned(turret.ShotInputLayer))) continue;
-        if (shielded(ball, groupFirst, groupLast, from, aim, speed)) continue;
+        if (!reachable || !touchFires(turret, *camera, touch, m.base)) continue;
+        if (shielded(ball, groupFirst, groupLast, from, aim, m.speed)) continue;
         best = {true, touch, score};
     }
     considerBoss(turret, best);
@@ -356,48 +331,66 @@ void AutoplayBot::considerBoss(const ControlOfPl& turret, Move& best) {
     if (best.found && score <= best.score) return;
 
     const eng::Camera* camera = eng::Camera::main(engine_);
-    const BallControl* held = turret.SaveComponent.get();
-    if (!camera || !held || !turret.Player || !turret.PivotForNewBalls) return;
-    const eng::Object& player = *turret.Player;
-    const eng::Vec2 base = player.position().xy();
-    const eng::Vec2 slot = turret.PivotForNewBalls->position().xy();
-    const float barrel = eng::distance(slot, base);
-    const ThrowBall* flight = held->object().getComponent<ThrowBall>();
-    const float speed = flight ? flight->ballSpeed : ThrowBall::kFlightSpeed;
-    const bool slide = slides();
-    const eng::Vec2 heading = held->object().up();
-    const float baseX = player.parent() ? player.parent()->position().x : base.x;
+    Muzzle m;
+    if (!camera || !muzzle(turret, m)) return;
 
     eng::Vec2 aim = at;
-    eng::Vec2 from = slot;
+    eng::Vec2 from = m.slot;
     eng::Vec2 touch = aim;
     for (int pass = 0; pass < 3; ++pass) {
-        if (slide) {
-            const float along = std::abs(heading.y) > 1e-3f ? (aim.y - slot.y) / heading.y : -1.f;
-            const float touchX = aim.x - heading.x * along - slot.x + baseX;
-            if (along <= 0.f || std::abs(touchX) > turret.paotaiX) return;
-            from = slot + eng::Vec2{touchX - baseX, 0.f};
-            touch = {touchX, std::min(aim.y, slot.y + kBossTouchAbove)};
-        } else {
-            from = base + (aim - base).normalized() * barrel;
-            touch = aim;
-        }
-        const double flightSeconds = std::max(0.f, eng::distance(aim, from) - kBossReach) / speed + kFireLatency;
+        float touchX = 0.f;
+        if (!leave(m, aim, from, touchX)) return;
+        touch = m.slide ? eng::Vec2{touchX, std::min(aim.y, m.slot.y + kBossTouchAbove)} : aim;
+        const double flightSeconds = std::max(0.f, eng::distance(aim, from) - kBossReach) / m.speed + kFireLatency;
         aim = {at.x + velocity * float(flightSeconds), at.y};
     }
-    if (eng::distance(touch, base) < kTurretClearance) return;
-    const eng::Vec2 screen = camera->worldToScreen(touch);
-    if (eng::UiSystem::of(engine_).isPointerOverUI(screen)) return;
-    eng::PhysicsWorld& physics = engine_.physics();
-    const uint32_t avoid = (1u << unsigned(turret.PlayerInputLayer)) | (1u << unsigned(turret.PlayerBaseLayer));
-    if (physics.castFromScreen(*camera, screen, avoid)) return;
-    if (!physics.castFromScreen(*camera, screen, 1u << unsigned(turret.ShotInputLayer))) return;
+    if (!touchFires(turret, *camera, touch, m.base)) return;
     // Chain balls between the muzzle and the boss's rim would take the shot.
     Seen target;
     const eng::Vec2 toward = (aim - from).normalized();
     const eng::Vec2 rim = aim - toward * (kBossReach - kContact);
-    if (shielded(target, -1, -1, from, rim, speed)) return;
+    if (shielded(target, -1, -1, from, rim, m.speed)) return;
     best = {true, touch, score};
+}
+
+bool AutoplayBot::muzzle(const ControlOfPl& turret, Muzzle& out) const {
+    const BallControl* held = turret.SaveComponent.get();
+    if (!held || !turret.Player || !turret.PivotForNewBalls) return false;
+    const eng::Object& player = *turret.Player;
+    out.base = player.position().xy();
+    out.slot = turret.PivotForNewBalls->position().xy();
+    out.barrel = eng::distance(out.slot, out.base);
+    const ThrowBall* flight = held->object().getComponent<ThrowBall>();
+    out.speed = flight ? flight->ballSpeed : ThrowBall::kFlightSpeed;
+    // Sliding, the turret keeps its heading: the shot leaves along the held ball's up.
+    out.slide = slides();
+    out.heading = held->object().up();
+    out.baseX = player.parent() ? player.parent()->position().x : out.base.x;
+    out.reachX = turret.paotaiX;
+    return true;
+}
+
+bool AutoplayBot::leave(const Muzzle& m, eng::Vec2 aim, eng::Vec2& from, float& touchX) {
+    if (!m.slide) {
+        from = m.base + (aim - m.base).normalized() * m.barrel;
+        return true;
+    }
+    // Slide the base so that the fixed heading passes through the target.
+    const float along = std::abs(m.heading.y) > 1e-3f ? (aim.y - m.slot.y) / m.heading.y : -1.f;
+    touchX = aim.x - m.heading.x * along - m.slot.x + m.baseX;
+    from = m.slot + eng::Vec2{touchX - m.baseX, 0.f};
+    return along > 0.f && std::abs(touchX) <= m.reachX;
+}
+
+bool AutoplayBot::touchFires(const ControlOfPl& turret, const eng::Camera& camera, eng::Vec2 touch, eng::Vec2 base) const {
+    if (eng::distance(touch, base) < kTurretClearance) return false;
+    const eng::Vec2 screen = camera.worldToScreen(touch);
+    if (eng::UiSystem::of(engine_).isPointerOverUI(screen)) return false;
+    // A touch on the turret swaps and one on a base spot moves the turret: neither shoots.
+    eng::PhysicsWorld& physics = engine_.physics();
+    const uint32_t avoid = (1u << unsigned(turret.PlayerInputLayer)) | (1u << unsigned(turret.PlayerBaseLayer));
+    if (physics.castFromScreen(camera, screen, avoid)) return false;
+    return physics.castFromScreen(camera, screen, 1u << unsigned(turret.ShotInputLayer)).has_value();
 }
 
 } // namespace game

@@ -15,6 +15,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 
+namespace eng {
+class Camera;
+}
+
 namespace game {
 
 class ControlOfPl;
@@ -63,6 +67,27 @@ private:
         bool target = false; // in the open and on screen
         bool blocks = false; // a shot meets it
     };
+
+    // Where a shot leaves the turret: its base, the firing slot, the barrel's length, the
+    // held ball's speed and, sliding, its fixed heading and the base's slide position.
+    struct Muzzle {
+        eng::Vec2 base;
+        eng::Vec2 slot;
+        float barrel = 0.f;
+        float speed = 0.f;
+        bool slide = false;
+        eng::Vec2 heading;
+        float baseX = 0.f;
+        float reachX = 0.f; // how far the base slides either way
+    };
+    // False while the turret holds no ball to fire.
+    bool muzzle(const ControlOfPl& turret, Muzzle& out) const;
+    // Where a shot aimed at `aim` leaves (`from`) and, sliding, where the base slides to
+    // (`touchX`); false when a sliding base cannot bring its heading onto `aim`.
+    static bool leave(const Muzzle& m, eng::Vec2 aim, eng::Vec2& from, float& touchX);
+    // A touch at `touch` would fire: clear of the turret, not on the interface, the turret
+    // or a base spot, and on the play area.
+    bool touchFires(const ControlOfPl& turret, const eng::Camera& camera, eng::Vec2 touch, eng::Vec2 base) const;
 
     void look(const ControlOfPl& turret);
     eng::Vec2 predict(const Seen& ball, double seconds) const;
