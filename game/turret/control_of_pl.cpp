@@ -85,6 +85,7 @@ const std::array<eng::Color, 7> ControlOfPl::colorOfBall = {{
 
 void ControlOfPl::visitRefs(eng::RefRemap& remap) {
     remap(SetOfLines);
+    remap(lastScoreText_);
     remap(SetOfLinesCC2);
     remap(Player);
     remap(SimpleBall);
@@ -567,11 +568,20 @@ void ControlOfPl::AddScoreGlobal(int score, eng::Color color, eng::Vec3 position
     Score += score;
     GameHUDControl* hud = GameHUDControl::instance;
     if (!hud) return;
-    if (const eng::Object* original = hud->scoresText.get()) {
+    const double now = engine().time().time;
+    ScoreInBall* last = lastScoreText_.get();
+    if (last && now - lastScoreTime_ < kScoreTextMerge && eng::distance(lastScoreAt_, position.xy()) < kScoreTextGap) {
+        lastScorePoints_ += score;
+        if (eng::TextRenderer* digits = last->t_socres.get()) digits->text = std::to_string(lastScorePoints_);
+    } else if (const eng::Object* original = hud->scoresText.get()) {
         eng::Object* floating = engine().instantiate(*original);
         if (auto* text = floating->getComponent<ScoreInBall>()) {
             if (eng::TextRenderer* digits = text->t_socres.get()) digits->text = std::to_string(score);
             if (eng::TextRenderer* outline = text->co.get()) outline->outlineColor = color;
+            lastScoreText_ = text;
+            lastScoreAt_ = position.xy();
+            lastScoreTime_ = now;
+            lastScorePoints_ = score;
         }
         floating->setPosition(position);
         floating->setActive(true);

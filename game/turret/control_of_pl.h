@@ -25,6 +25,8 @@ class SkeletonPlayer;
 
 namespace game {
 
+class ScoreInBall;
+
 class BallControl;
 class BonuseCenter;
 class BossControl;
@@ -134,8 +136,12 @@ public:
     // A line has ended its start rush: the turret is ready once every line has, and a
     // boss level's boss sets off.
     void AccessToThrow();
-    // Points for balls that left a chain, with a floating score; white adds nothing.
+    // Points for balls that left a chain, with a floating score; white adds nothing. A
+    // score close to the last one shown, while that one still rises, adds to its number
+    // instead of a text of its own, so quick scores side by side stay readable.
     void AddScoreGlobal(int score, eng::Color color, eng::Vec3 position);
+    static constexpr float kScoreTextGap = 1.0f;      // world units between two score texts
+    static constexpr double kScoreTextMerge = 0.8;    // seconds a shown score takes new points
     // Camera size from the screen's whole-number width-to-height quotient (7 on portrait).
     void SettingOfCameraSize();
 
@@ -173,6 +179,11 @@ private:
     eng::Routine animateHeldBall(eng::Ref<BallControl> ControlOfPl::*slot);
 
     eng::RoutineHandle release_;
+    // The score text shown last: where it appeared, when, and the points it shows.
+    eng::Ref<ScoreInBall> lastScoreText_;
+    eng::Vec2 lastScoreAt_;
+    double lastScoreTime_ = 0.0;
+    int lastScorePoints_ = 0;
     float skinTurn_ = 0.f; // the skin's rotation less the body's, kept as the body turns
     bool subscribed_ = false;
 };
