@@ -16,6 +16,7 @@ void Input::beginFrame() {
     std::erase_if(touches_, [](const Touch& t) { return t.ended; });
     for (auto& t : touches_) t.began = false;
     std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+    hovered_ = false;
 
     for (const Event& e : events_) {
         switch (e.kind) {
@@ -41,6 +42,10 @@ void Input::beginFrame() {
             break;
         case EventKind::Key:
             keysDown_[static_cast<int>(e.key)] = true;
+            break;
+        case EventKind::Hover:
+            hoverAt_ = e.position;
+            hovered_ = true;
             break;
         }
     }

@@ -30,6 +30,10 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const std::vector<Touch>& touches() const { return touches_; }
     bool keyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
+    // A mouse moving with no button held (touch screens never hover): where it is, and
+    // whether it moved this frame.
+    bool pointerHovered() const { return hovered_; }
+    Vec2 hoverPosition() const { return hoverAt_; }
     // Something above the game (a system overlay) took the key press of this frame.
     void takeKey(Key key) { keysDown_[static_cast<int>(key)] = false; }
     bool multiTouchEnabled = false;
@@ -39,12 +43,13 @@ public:
     void queueTouchMove(int fingerId, Vec2 position) { events_.push_back({EventKind::Move, fingerId, position, {}}); }
     void queueTouchUp(int fingerId, Vec2 position) { events_.push_back({EventKind::Up, fingerId, position, {}}); }
     void queueKey(Key key) { events_.push_back({EventKind::Key, 0, {}, key}); }
+    void queuePointerHover(Vec2 position) { events_.push_back({EventKind::Hover, 0, position, {}}); }
 
     // Called by the frame loop first thing in a frame.
     void beginFrame();
 
 private:
-    enum class EventKind : uint8_t { Down, Move, Up, Key };
+    enum class EventKind : uint8_t { Down, Move, Up, Key, Hover };
     struct Event {
         EventKind kind;
         int fingerId;
@@ -58,6 +63,8 @@ private:
     std::vector<Touch> touches_;
     Touch first_;
     bool keysDown_[static_cast<int>(Key::Count)] = {};
+    Vec2 hoverAt_;
+    bool hovered_ = false;
 };
 
 } // namespace eng

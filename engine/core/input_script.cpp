@@ -205,8 +205,10 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
 
         const std::string name = lowered(command.text);
         bool tap = false;
-        if (name == "down" || name == "move" || name == "tap") {
-            step.kind = name == "move" ? InputScriptStep::Kind::Move : InputScriptStep::Kind::Down;
+        if (name == "down" || name == "move" || name == "tap" || name == "hover") {
+            step.kind = name == "move"    ? InputScriptStep::Kind::Move
+                        : name == "hover" ? InputScriptStep::Kind::Hover
+                                          : InputScriptStep::Kind::Down;
             tap = name == "tap";
             readPoint(reader, step);
         } else if (name == "up") {
@@ -240,7 +242,7 @@ InputScript InputScript::parse(std::string_view text, const std::string& source)
             step.amount = value;
         } else {
             reader.fail(command.column, "unknown command '" + shownScriptText(command.text) +
-                                            "' (down, move, up, tap, click, key, sdk, wait, or 'at' and a time)");
+                                            "' (down, move, hover, up, tap, click, key, sdk, wait, or 'at' and a time)");
         }
         reader.expectEnd();
 

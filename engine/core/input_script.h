@@ -3,6 +3,7 @@
 //
 //   at 2.5 tap world 0 -3     # touch down at a world point 2.5 s in, up the next frame
 //   key escape                # the frame after
+//   hover world 2 1           # a mouse moving there with no button held
 //   click b_close             # a tap at the centre of the interface element of that name
 //   sdk onFinishWatchVideo    # an answer of the native SDK, as if it came from the phone
 #pragma once
@@ -28,7 +29,7 @@ public:
 enum class PointSpace : uint8_t { Screen, World };
 
 struct InputScriptStep {
-    enum class Kind : uint8_t { Down, Move, Up, Key, Wait, Click, Native };
+    enum class Kind : uint8_t { Down, Move, Hover, Up, Key, Wait, Click, Native };
     // When it is due: at an absolute time or frame of the run, or a span after the step
     // before it was applied.
     enum class When : uint8_t { AtSeconds, AtFrame, AfterSeconds, AfterFrames };
@@ -36,7 +37,7 @@ struct InputScriptStep {
     Kind kind = Kind::Wait;
     When when = When::AfterFrames;
     double amount = 0.0;   // seconds or frames, as `when` says
-    Vec2 point;            // Down, Move; Up when `hasPoint`
+    Vec2 point;            // Down, Move, Hover; Up when `hasPoint`
     PointSpace space = PointSpace::Screen;
     bool hasPoint = false; // an Up without a point lifts where the finger is
     Key key = Key::Escape;

@@ -41,6 +41,9 @@ void InputScriptPlayer::queueDue(Input& input, uint64_t frame, double time) {
         case InputScriptStep::Kind::Move:
             input.queueTouchMove(0, fingerAt_);
             break;
+        case InputScriptStep::Kind::Hover:
+            input.queuePointerHover(fingerAt_);
+            break;
         case InputScriptStep::Kind::Up:
             input.queueTouchUp(0, fingerAt_);
             break;

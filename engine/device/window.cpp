@@ -139,9 +139,10 @@ void Window::handle(const SDL_Event& event, Engine& engine, const ScreenLayout& 
         input.queueTouchDown(0, lastMouse_);
         break;
     case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
         lastMouse_ = toScreen(float(event.motion.x), float(event.motion.y), layout);
-        input.queueTouchMove(0, lastMouse_);
+        if (mouseDown_) input.queueTouchMove(0, lastMouse_);
+        else input.queuePointerHover(lastMouse_);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;

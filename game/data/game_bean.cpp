@@ -202,6 +202,7 @@ void GameBean::readGameSave() {
         // 1. Plain values.
         isSoundOn = readStoredInt("isSoundOn", 1, kSwitchRange);
         isMusicOn = readStoredInt("isMusicOn", 1, kSwitchRange);
+        aimGuide = readStoredInt("aimGuide", 1, kSwitchRange);
         isFristInGame = readStoredInt("isFristInGame", 0, kSwitchRange);
         gameLanguage = readStoredInt("gameLanguage", 0, {0, kLanguageCount - 1});
         currentLevelID = readStoredInt("currentLevelID", 0, {0, static_cast<int>(data.levelData.size())});
@@ -434,6 +435,12 @@ void GameBean::saveSound() {
     Save save;
     save.setInt("isSoundOn", isSoundOn);
     save.setInt("isMusicOn", isMusicOn);
+    save.commit();
+}
+
+void GameBean::saveAimGuide() {
+    Save save;
+    save.setInt("aimGuide", aimGuide);
     save.commit();
 }
 

@@ -47,6 +47,7 @@ struct GameBeanState {
     int gameLanguage = 0;      // a Language value
     int isSoundOn = 1;
     int isMusicOn = 1;
+    int aimGuide = 1; // the dotted aim line in aiming levels
     std::array<int, 6> playerProp{};
     std::vector<LevelBean> levelBeanList;
     std::array<int, 3> skin_state_p{}; // turret skins: 0 not owned, 1 owned, 2 in use
@@ -126,6 +127,7 @@ public:
     static inline int& gameLanguage = state_.gameLanguage;
     static inline int& isSoundOn = state_.isSoundOn;
     static inline int& isMusicOn = state_.isMusicOn;
+    static inline int& aimGuide = state_.aimGuide;
     static inline std::array<int, 6>& playerProp = state_.playerProp;
     static inline std::vector<LevelBean>& levelBeanList = state_.levelBeanList;
     static inline std::array<int, 3>& skin_state_p = state_.skin_state_p;
@@ -210,6 +212,7 @@ public:
     static void saveGameData();
     static void saveLevelData();
     static void saveSound();
+    static void saveAimGuide();
     static void saveSkinState();
     static void saveEndlessData();
     static void saveSkillData();

@@ -29,6 +29,7 @@
 #include "game/shell/framework_init.h"
 #include "game/shell/music_control.h"
 #include "game/shell/sound_center.h"
+#include "game/turret/aim_guide.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/level_number.h"
 
@@ -36,6 +37,7 @@ namespace game {
 
 namespace {
 
+constexpr const char* kAimGuideName = "Aim Guide"; // at the world origin: its mesh is in world units
 constexpr int kDemoBallCount = 34;
 constexpr int kDemoFiringColor = 3; // red
 constexpr float kStartSpeed = 2.f;
@@ -163,6 +165,7 @@ void ControlOfPl::onStarted() {
     subscribed_ = true;
     mainCamera = object().getComponent<eng::Camera>();
     currentBc = object().getComponent<BonuseCenter>();
+    if (!engine().find(kAimGuideName)) engine().createObject(kAimGuideName)->addComponent<AimGuide>()->turret = this;
 
     if (eng::Object* base = engine().find("Player_base")) {
         for (eng::Object* skin : base->children()) {
@@ -245,8 +248,10 @@ std::optional<eng::CastHit> ControlOfPl::cast(eng::Vec2 screen, int layer) {
 }
 
 void ControlOfPl::handleAimingTouch(eng::Vec2 screen, bool overInterface) {
-    if (!engine().input().touchHeld() || overInterface) {
+    const eng::Input& input = engine().input();
+    if (!input.touchHeld() || overInterface) {
         CanThrow.y = 0.f;
+        if (!input.touchHeld() && input.pointerHovered()) followPointer(input.hoverPosition());
         return;
     }
     if (cast(screen, PlayerInputLayer)) {
@@ -269,15 +274,26 @@ void ControlOfPl::handleAimingTouch(eng::Vec2 screen, bool overInterface) {
     if (!area) return;
     ToTouch = area->point;
     const eng::Vec2 world = mainCamera->screenToWorld(screen);
-    const eng::Vec3 from = Player->position();
-    WorldTouch = {world.x, world.y, from.z};
-    Player->setRotation(std::atan2(WorldTouch.y - from.y, WorldTouch.x - from.x) * eng::kRadToDeg);
-    if (spine_PlayerAnimation) spine_PlayerAnimation->object().setRotation(Player->rotation() + skinTurn_);
+    WorldTouch = {world.x, world.y, Player->position().z};
+    turnTowards(world);
     if (CanThrow == eng::Vec3{0.f, 0.f, 0.f}) {
         CanThrow.y = 1.f;
         CanThrow.z = 1.f;
         startRoutine(Will());
     }
+}
+
+void ControlOfPl::turnTowards(eng::Vec2 world) {
+    const eng::Vec3 from = Player->position();
+    Player->setRotation(std::atan2(world.y - from.y, world.x - from.x) * eng::kRadToDeg);
+    if (spine_PlayerAnimation) spine_PlayerAnimation->object().setRotation(Player->rotation() + skinTurn_);
+}
+
+// A mouse moving with no button held shows where a press would shoot; it never fires.
+void ControlOfPl::followPointer(eng::Vec2 screen) {
+    if (!Player || !mainCamera || eng::UiSystem::of(engine()).isPointerOverUI(screen)) return;
+    if (cast(screen, PlayerInputLayer) || cast(screen, PlayerBaseLayer) || !cast(screen, ShotInputLayer)) return;
+    turnTowards(mainCamera->screenToWorld(screen));
 }
 
 void ControlOfPl::handleSlidingTouch(eng::Vec2 screen, bool overInterface) {

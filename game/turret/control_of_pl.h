@@ -1,6 +1,6 @@
 // The level's turret controller on "Main Camera": sets the level up from its record, keeps
-// the state of play and the turret locks, reads the touch (aim, fire, swap, move the base),
-// keeps the queue of held balls and their colour pool, and keeps the level score.
+// the state of play and the turret locks, reads the touch and a hovering mouse (aim, fire,
+// swap, move the base), keeps the held balls' queue and colour pool, and the level score.
 #pragma once
 
 #include <array>
@@ -169,6 +169,9 @@ private:
     void setUpLevel();
     void handleAimingTouch(eng::Vec2 screen, bool overInterface);
     void handleSlidingTouch(eng::Vec2 screen, bool overInterface);
+    // The barrel (and the skin) turns to a world point.
+    void turnTowards(eng::Vec2 world);
+    void followPointer(eng::Vec2 screen);
     std::optional<eng::CastHit> cast(eng::Vec2 screen, int layer);
     eng::Object* newHeldBall(eng::Object& slot, const eng::Object& original, int colour);
     void placeInSlot(BallControl& ball, eng::Object& slot, int order);

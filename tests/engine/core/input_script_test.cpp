@@ -26,7 +26,8 @@ TEST(InputScriptTest, ReadsEveryCommandWithItsTiming) {
                                                   "wait 0.25\n"
                                                   "KEY Escape\n"
                                                   "at 90f tap screen 1 2\r\n"
-                                                  "wait 4f\n",
+                                                  "wait 4f\n"
+                                                  "hover world 2 1\n",
                                                   "s.txt");
     struct Expected {
         Kind kind;
@@ -46,6 +47,7 @@ TEST(InputScriptTest, ReadsEveryCommandWithItsTiming) {
         {Kind::Down, When::AtFrame, 90.0, true, PointSpace::Screen, {1.f, 2.f}, 8},
         {Kind::Up, When::AfterFrames, 1.0, true, PointSpace::Screen, {1.f, 2.f}, 8}, // the tap's lift
         {Kind::Wait, When::AfterFrames, 4.0, false, PointSpace::Screen, {}, 9},
+        {Kind::Hover, When::AfterFrames, 0.0, true, PointSpace::World, {2.f, 1.f}, 10}, // at the wait's end
     };
     ASSERT_EQ(script.steps.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -143,6 +143,23 @@ TEST_F(WindowEvents, MouseIsTheFirstTouchInScreenPixels) {
     EXPECT_TRUE(engine.input().touchEnded());
 }
 
+// A mouse moving with no button held hovers (for the frame it moved); held, it drags the touch.
+TEST_F(WindowEvents, AMouseMovingWithNoButtonHoversWithoutTouching) {
+    mouse(SDL_MOUSEMOTION, 600, 500);
+    runFrames(engine, 1);
+    EXPECT_EQ(engine.input().touchCount(), 0);
+    EXPECT_TRUE(engine.input().pointerHovered());
+    EXPECT_EQ(engine.input().hoverPosition(), (Vec2{382.f, 500.f}));
+    runFrames(engine, 1);
+    EXPECT_FALSE(engine.input().pointerHovered());
+
+    mouse(SDL_MOUSEBUTTONDOWN, 500, 250);
+    mouse(SDL_MOUSEMOTION, 600, 500);
+    runFrames(engine, 1);
+    EXPECT_FALSE(engine.input().pointerHovered());
+    EXPECT_TRUE(engine.input().touchHeld());
+}
+
 TEST_F(WindowEvents, PressOnTheBarsIsNoTouch) {
     mouse(SDL_MOUSEBUTTONDOWN, 100, 500);
     runFrames(engine, 1);

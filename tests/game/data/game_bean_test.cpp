@@ -28,6 +28,7 @@ TEST_F(GameBeanTest, FirstStartOnAnEmptyStoreTakesEveryDefault) {
     EXPECT_EQ(GameBean::playerGolds, 800);
     EXPECT_EQ(GameBean::isSoundOn, 1);
     EXPECT_EQ(GameBean::isMusicOn, 1);
+    EXPECT_EQ(GameBean::aimGuide, 1);
     EXPECT_EQ(GameBean::rate_playLevelCount, -1);
     EXPECT_EQ(GameBean::skin_state_p, (std::array<int, 3>{2, 0, 0}));
     EXPECT_EQ(GameBean::skin_state_d, (std::array<int, 3>{2, 0, 0}));
@@ -276,6 +277,7 @@ TEST_P(GameBeanWrongValue, IsDamageKeptAsideNotAbsence) {
     GameBean::saveEndlessData();
     GameBean::saveSignData();
     GameBean::saveAdValuesData();
+    GameBean::saveAimGuide();
     EXPECT_EQ(store_.text(aside), c.keptText);
     start(); // the saved default reads well, and the copy stays
     EXPECT_EQ(GameBean::damagedKeys, std::vector<std::string>{});
@@ -306,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, GameBeanWrongValue, testing::Values(
     WrongValueCase{"absurd tickets", "endlessEnterTicket", Stored{INT_MAX}, "2147483647",
                    [] { return GameBean::endlessEnterTicket == 5; }},
     WrongValueCase{"sign-in day past the table", "signDay", Stored{16}, "16", [] { return GameBean::signDay == 0; }},
-    WrongValueCase{"negative sign-in day", "signDay", Stored{-1}, "-1", [] { return GameBean::signDay == 0; }}),
+    WrongValueCase{"negative sign-in day", "signDay", Stored{-1}, "-1", [] { return GameBean::signDay == 0; }},
+    WrongValueCase{"aim guide switch past 1", "aimGuide", Stored{2}, "2", [] { return GameBean::aimGuide == 1; }}),
     [](const testing::TestParamInfo<WrongValueCase>& param) { return "case" + std::to_string(param.index); });
 
 TEST_F(GameBeanTest, AnEarlierKeptCopyOfADamagedValueIsNeverReplaced) {
@@ -468,6 +471,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameBeanSave, testing::Values(
              keys({"rate_playLevelCount", "currentLevelID", "gameLanguage", "levelBean"}) + kPlayerData},
     SaveCase{"saveLevelData", &GameBean::saveLevelData, keys({"levelBean"})},
     SaveCase{"saveSound", &GameBean::saveSound, keys({"isSoundOn", "isMusicOn"})},
+    SaveCase{"saveAimGuide", &GameBean::saveAimGuide, keys({"aimGuide"})},
     SaveCase{"saveSkinState", &GameBean::saveSkinState, indexedKeys("skin_state_p", 3) + indexedKeys("skin_state_d", 3)},
     SaveCase{"saveEndlessData", &GameBean::saveEndlessData,
              indexedKeys("endlessStarCollect", 8) + keys({"endlessEnterTicket", "endlessGetEnterTicket"})},
@@ -501,6 +505,8 @@ TEST_F(GameBeanTest, SavedValuesAreReadBackByTheNextStart) {
     GameBean::saveLevelData();
     GameBean::isSoundOn = 0;
     GameBean::saveSound();
+    GameBean::aimGuide = 0;
+    GameBean::saveAimGuide();
 
     start();
     EXPECT_EQ(GameBean::playerProp, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
@@ -511,6 +517,7 @@ TEST_F(GameBeanTest, SavedValuesAreReadBackByTheNextStart) {
     EXPECT_EQ(GameBean::isSignToDay, 1); // same day
     EXPECT_EQ(GameBean::levelBeanList[0], (LevelBean{1, 3, true}));
     EXPECT_EQ(GameBean::isSoundOn, 0);
+    EXPECT_EQ(GameBean::aimGuide, 0);
 }
 
 TEST_F(GameBeanTest, ResetReturnsEveryStaticToItsInitialValue) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/input.h"
@@ -272,6 +273,36 @@ TEST_F(TurretTest, NoInputIsReadOutOfPlay) {
     engine.input().queueTouchDown(0, kAim);
     frames(10);
     EXPECT_EQ(turret->shootBallCount, 0);
+}
+
+// A mouse moving with no button held turns the cannon towards it in the aiming levels,
+// and only while play is on; it never fires.
+TEST_F(TurretTest, AHoveringPointerTurnsTheCannonOnlyInAimingLevelsInPlay) {
+    struct Case {
+        const char* what;
+        int mode;
+        bool paused;
+        bool stunned;
+        bool turns;
+    };
+    const eng::Vec2 world = eng::Camera::main(engine)->screenToWorld(kAim);
+    const float towards = std::atan2(world.y - kBaseAt.y, world.x - kBaseAt.x) * eng::kRadToDeg;
+    for (const Case k : {Case{"aiming level", 0, false, false, true}, Case{"endless aiming", 2, false, false, true},
+                         Case{"slide level", 1, false, false, false}, Case{"boss slide level", 3, false, false, false},
+                         Case{"paused", 0, true, false, false}, Case{"stunned", 0, false, true, false}}) {
+        SCOPED_TRACE(k.what);
+        GameHUDControl::gameMode = k.mode;
+        GameHUDControl::isGamePause = k.paused;
+        turret->CanThrow.x = k.stunned ? -1.f : 0.f;
+        turret->Player->setRotation(90.f);
+        engine.input().queuePointerHover(kAim);
+        frames(2);
+        EXPECT_NEAR(turret->Player->rotation(), k.turns ? towards : 90.f, 1e-3f);
+        EXPECT_EQ(turret->shootBallCount, 0);
+        EXPECT_EQ(fired(), 0);
+    }
+    GameHUDControl::isGamePause = false;
+    turret->CanThrow.x = 0.f;
 }
 
 TEST_F(TurretTest, TheCameraSizeFollowsTheWholeQuotientOfTheScreen) {
