@@ -12,6 +12,7 @@ namespace game {
 class CameraShakeEffect : public eng::Component {
 public:
     static inline CameraShakeEffect* instance = nullptr; // the scene's one shaker
+    static void resetStatics() { instance = nullptr; } // tests: the value before any scene
 
     float shake = 0.f;          // world units, the amplitude now
     bool isShaking = false;

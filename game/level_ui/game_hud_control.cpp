@@ -36,6 +36,7 @@ void GameHUDControl::resetStatics() {
     isGamePause = false;
     gameMode = 0;
     isLose = false;
+    chapterIndex = 0;
 }
 
 void GameHUDControl::visitRefs(eng::RefRemap& remap) {

@@ -45,6 +45,7 @@ public:
     static constexpr int kAwayHoursShown = 48;   // longer absences read as 48 hours
 
     static inline TipsControl* instance = nullptr;
+    static void resetStatics() { instance = nullptr; } // tests: the value before any scene
 
     // The service with its widgets from ui/tips.json, on a canvas of its own in the scene
     // being built. A layout at fault is reported and the service works without widgets.

@@ -27,6 +27,7 @@ public:
     static constexpr int kFrameWaitPercent = 80;  // chance of a frame's wait after each point
 
     static inline LoadingHUDControl* instance = nullptr; // the loading screen while it exists
+    static void resetStatics() { instance = nullptr; } // tests: the value before any scene
 
     std::shared_ptr<eng::SceneLoad> async;
     int toProgress = 0;

@@ -25,6 +25,7 @@ public:
     using Clip = std::shared_ptr<const eng::AudioClip>;
 
     static inline MusicControl* instance = nullptr;
+    static void resetStatics() { instance = nullptr; } // tests: the value before any scene
 
     float soundVolume = 1.f;
     float musicVolume = 0.6f;

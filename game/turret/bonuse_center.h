@@ -45,6 +45,7 @@ public:
     static const char* skinOfColor(int color);
 
     static inline bool isGoInline = false; // a shot ball is gliding into a chain
+    static void resetStatics() { isGoInline = false; } // tests: the value before any level
 
     // ---- scene values ----
     bool InStart = true;   // start the buff cycle when the component starts

@@ -30,14 +30,6 @@ namespace {
 
 class AutomationRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
-    }
-    void TearDown() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
-    }
 
     static LevelData smallLevel() {
         LevelData level = test::plainLevel(1, 1);
@@ -154,7 +146,6 @@ TEST_F(AutomationRunTest, ShotsAreCountedAcrossTheTurretsRestart) {
 // A screen driven by name: the click presses the button a player would see, the sdk step
 // reaches the game as the phone's answer, and the report lists the window and buttons.
 TEST_F(AutomationRunTest, ScriptsClickByNameAndAnswerAsTheSdk) {
-    FrameworkInit::resetStatics();
     int presses = 0;
     std::vector<std::string> answers;
     engine.scenes().registerBuilder("Panel", [&presses](eng::Scene&, int) {
@@ -183,7 +174,6 @@ TEST_F(AutomationRunTest, ScriptsClickByNameAndAnswerAsTheSdk) {
     EXPECT_EQ(report["buttons"], nlohmann::ordered_json::array({"b_ok"}));
     EXPECT_EQ(report["sdk"], nlohmann::ordered_json::array({"a line"}));
     EXPECT_EQ(report["player"]["currentLevelID"], GameBean::currentLevelID);
-    FrameworkInit::resetStatics();
 }
 
 } // namespace

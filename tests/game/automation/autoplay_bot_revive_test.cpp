@@ -31,16 +31,10 @@ struct ReviveCase {
 class BotReviveTest : public testing::TestWithParam<ReviveCase> {
 protected:
     void SetUp() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
-        GuideManange::resetStatics();
         GuideManange::guideIndex = GuideManange::kGuideDone;
     }
     void TearDown() override {
         sdk_.reset();
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
-        GuideManange::resetStatics();
     }
     eng::Engine engine;
     std::optional<test::SdkSetup> sdk_;

@@ -34,15 +34,7 @@ struct BotPropCase {
 class BotPropTest : public testing::TestWithParam<BotPropCase> {
 protected:
     void SetUp() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
-        GuideManange::resetStatics();
         GuideManange::guideIndex = GuideManange::kGuideDone;
-    }
-    void TearDown() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
-        GuideManange::resetStatics();
     }
     eng::Engine engine;
 };

@@ -33,8 +33,6 @@ class BossTest : public test::PlayerStateFixture {
 protected:
     void SetUp() override {
         start();
-        GameHUDControl::resetStatics();
-        FrameworkInit::resetStatics();
         LevelData level = test::plainLevel(kLevelNumber, 1);
         level.gameMode = 3;
         level.ballNum = 30;
@@ -55,10 +53,6 @@ protected:
         hud = GameHUDControl::instance;
         ASSERT_NE(hud, nullptr);
         runner.runFrames(2);
-    }
-    void TearDown() override {
-        GameHUDControl::resetStatics();
-        FrameworkInit::resetStatics();
     }
 
     // Until the chain's start rush is over and the turret may fire.

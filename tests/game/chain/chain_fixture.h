@@ -26,16 +26,6 @@ class ChainFixture : public ::testing::Test {
 protected:
     static constexpr float kInterval = 0.1f;
 
-    void SetUp() override {
-        GameHUDControl::resetStatics();
-        FrameworkInit::resetStatics();
-        GameBean::resetStatics();
-    }
-    void TearDown() override {
-        GameHUDControl::resetStatics();
-        FrameworkInit::resetStatics();
-        GameBean::resetStatics();
-    }
 
     // A track of `samples` samples from (0, 0) along +x.
     CurveCreator& makeTrack(int samples, float interval = kInterval) {

@@ -27,15 +27,6 @@ namespace {
 
 class LevelSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
-    }
-    void TearDown() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
-        FrameworkInit::resetStatics();
-    }
 
     void build(const TrackMap& map, const LevelData& level) {
         engine.scenes().registerNumbered("Level ", [&](eng::Scene& scene, int) { LevelScene::buildFromMap(scene, map, level); });

@@ -87,12 +87,11 @@ inline std::set<std::string> indexedKeys(const std::string& key, int count) {
     return result;
 }
 
-// An engine with a manual clock and a recording store; every GameBean and GameData static
-// starts fresh and is reset again afterwards. start() runs a start of the game.
+// An engine with a manual clock and a recording store (the test program's listener starts
+// every static fresh). start() runs a start of the game.
 class PlayerStateFixture : public testing::Test {
 protected:
     PlayerStateFixture() {
-        GameBean::resetStatics();
         engine_.setStore(&store_);
         engine_.setClock(&clock_);
         engine_.log().setConsole(nullptr);
@@ -101,7 +100,6 @@ protected:
         });
         links().systemLanguageTag = [this] { return systemLanguage_; };
     }
-    ~PlayerStateFixture() override { GameBean::resetStatics(); }
 
     static GameBeanLinks& links() { return GameBean::links; }
 

@@ -36,7 +36,6 @@ std::string tutorialLine() {
 class GameDataFixture : public testing::Test {
 protected:
     GameDataFixture() {
-        GameData::resetStatics();
         tables_ = {
             {"LevelData", "header\n" + levelLine("1") + levelLine("2", "5,6-6", "0", "3")},
             {"level0", "header\n" + tutorialLine()},
@@ -49,7 +48,6 @@ protected:
             {"Awheels/awheelValue", wheelValues(10)},
         };
     }
-    ~GameDataFixture() override { GameData::resetStatics(); }
 
     static std::string wheelValues(int slots) {
         std::string text = "kind\tamount\n";

@@ -37,8 +37,6 @@ std::shared_ptr<const eng::SkeletonData> titlePlate() {
 
 class LanguageSpineExtensionTest : public testing::Test {
 protected:
-    LanguageSpineExtensionTest() { GameBean::resetStatics(); }
-    ~LanguageSpineExtensionTest() override { GameBean::resetStatics(); }
 
     eng::Engine engine;
 };

@@ -29,13 +29,9 @@ protected:
         std::filesystem::create_directories(folder.path() / "Datas");
         writeTable(smallLanguageTable());
         eng::AssetRoot::global() = eng::AssetRoot(folder.path());
-        GameBean::resetStatics();
-        LanguageMananger::resetStatics();
     }
     ~LanguageAssetsTest() override {
         eng::AssetRoot::global() = savedRoot;
-        GameBean::resetStatics();
-        LanguageMananger::resetStatics();
     }
 
     void writeTable(const std::string& text) { eng::test::writeBytes(tablePath(), text); }

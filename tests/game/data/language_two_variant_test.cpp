@@ -19,8 +19,6 @@ namespace {
 
 class LanguageTwoVariantTest : public testing::Test {
 protected:
-    LanguageTwoVariantTest() { GameBean::resetStatics(); }
-    ~LanguageTwoVariantTest() override { GameBean::resetStatics(); }
 
     void nextFrame() { engine.runFrame(1.0 / 60); }
 

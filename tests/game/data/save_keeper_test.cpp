@@ -16,13 +16,11 @@ namespace {
 class SaveKeeperTest : public testing::Test {
 protected:
     SaveKeeperTest() {
-        SaveKeeper::resetStatics();
         engine_.log().setConsole(nullptr);
         engine_.setStore(&failing_);
         SaveKeeper::saveFailed.subscribe(this, std::function<void()>([this] { ++failed_; }));
         SaveKeeper::saveRecovered.subscribe(this, std::function<void()>([this] { ++recovered_; }));
     }
-    ~SaveKeeperTest() override { SaveKeeper::resetStatics(); }
 
     void refuseNextWrite() { failing_.failAt = failing_.writes + 1; }
 

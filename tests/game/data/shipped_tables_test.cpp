@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <numeric>
 
 #include "engine/assets/asset_root.h"
@@ -36,18 +37,13 @@ TEST(ShippedTables, GeneratorRunsTheSameEveryTime) {
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].text, second[i].text) << first[i].name;
 }
 
+// Made for each test: reading the tables also fills the wheel's statics, which every
+// test starts without.
 class ShippedData : public testing::Test {
 protected:
-    static void SetUpTestSuite() { data_ = new GameData(eng::AssetRoot(std::filesystem::path(MJ_SOURCE_ASSETS))); }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-        GameData::resetStatics();
-    }
-    static GameData* data_;
+    std::unique_ptr<GameData> data_ =
+        std::make_unique<GameData>(eng::AssetRoot(std::filesystem::path(MJ_SOURCE_ASSETS)));
 };
-
-GameData* ShippedData::data_ = nullptr;
 
 int runSum(const std::array<int, 7>& runs) { return std::accumulate(runs.begin(), runs.end(), 0); }
 

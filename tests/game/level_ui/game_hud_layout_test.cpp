@@ -30,7 +30,6 @@ class HudBarTest : public test::PlayerStateFixture, public ::testing::WithParamI
 protected:
     void SetUp() override {
         start();
-        GameHUDControl::resetStatics();
         eng::RenderRegistry::of(engine_).setScreenSize({750.f, 1334.f});
         eng::Object* camera = engine_.createObject("Main Camera");
         turret = camera->addComponent<ControlOfPl>();
@@ -42,7 +41,6 @@ protected:
         hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
         buildLevelHud(*hud);
     }
-    void TearDown() override { GameHUDControl::resetStatics(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine_.runFrame(1.0 / 60.0);
     }

@@ -32,8 +32,6 @@ class HudPropsTest : public test::PlayerStateFixture {
 protected:
     void SetUp() override {
         start();
-        GameHUDControl::resetStatics();
-        GuideManange::resetStatics();
         GuideManange::guideIndex = GuideManange::kGuideDone;
         eng::Object* camera = engine_.createObject("Main Camera");
         turret = camera->addComponent<ControlOfPl>();
@@ -50,11 +48,6 @@ protected:
             hud->i_addProp[b] = engine_.createObject("Add");
         }
         turret->Player_off = 0;
-    }
-    void TearDown() override {
-        GameHUDControl::resetStatics();
-        GuideManange::resetStatics();
-        FrameworkInit::closeList.clear();
     }
     void runFrames(int frames) { eng::HeadlessRunner(engine_).runFrames(frames); }
     // Notices the pop-up service shows now.

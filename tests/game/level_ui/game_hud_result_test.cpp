@@ -25,7 +25,6 @@ class HudResultTest : public test::PlayerStateFixture {
 protected:
     void SetUp() override {
         start();
-        GameHUDControl::resetStatics();
         eng::Object* camera = engine_.createObject("Main Camera");
         turret = camera->addComponent<ControlOfPl>();
         props = camera->addComponent<BonuseCenter>();
@@ -47,7 +46,6 @@ protected:
         hud->t_goldEndlessNum = gold;
         GameBean::currentLevelID = 0;
     }
-    void TearDown() override { GameHUDControl::resetStatics(); }
 
     eng::Object* hidden(const std::string& name) {
         eng::Object* o = engine_.createObject(name);

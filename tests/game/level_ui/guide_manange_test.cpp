@@ -23,15 +23,9 @@ std::ostream& operator<<(std::ostream& out, const GuideCase& c) {
 class GuideManangeTest : public test::PlayerStateFixture, public testing::WithParamInterface<GuideCase> {
 protected:
     GuideManangeTest() {
-        FrameworkInit::resetStatics();
-        GuideManange::resetStatics();
         engine_.log().addListener([this](eng::LogLevel, std::string_view message, std::string_view) {
             if (message == "Guide Save !!") ++saves;
         });
-    }
-    ~GuideManangeTest() override {
-        FrameworkInit::resetStatics();
-        GuideManange::resetStatics();
     }
     int saves = 0;
 };

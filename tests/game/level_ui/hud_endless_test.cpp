@@ -24,7 +24,6 @@ class HudEndlessPlayTest : public test::PlayerStateFixture {
 protected:
     void SetUp() override {
         start();
-        GameHUDControl::resetStatics();
         GameBean::selectGameMode = 1;
         eng::Object* camera = engine_.createObject("Main Camera");
         turret = camera->addComponent<ControlOfPl>();
@@ -43,7 +42,6 @@ protected:
         for (int i = 0; i < 5; ++i) hud->i_stars.push_back(hidden("Star " + std::to_string(i)));
         hud->endlessDiff.assign(steps().size(), false);
     }
-    void TearDown() override { GameHUDControl::resetStatics(); }
 
     eng::Object* hidden(const std::string& name) {
         eng::Object* o = engine_.createObject(name);

@@ -30,10 +30,7 @@ class HudPauseTest : public test::PlayerStateFixture {
 protected:
     void SetUp() override {
         start();
-        GameHUDControl::resetStatics();
-        GuideManange::resetStatics();
         GuideManange::guideIndex = GuideManange::kGuideDone;
-        FrameworkInit::closeList.clear();
         eng::Object* camera = engine_.createObject("Main Camera");
         turret = camera->addComponent<ControlOfPl>();
         camera->addComponent<BonuseCenter>()->currentCop = turret;
@@ -46,11 +43,6 @@ protected:
         buildLevelHud(*hud);
         frames(1);
         turret->Player_off = 0;
-    }
-    void TearDown() override {
-        GameHUDControl::resetStatics();
-        GuideManange::resetStatics();
-        FrameworkInit::closeList.clear();
     }
     void frames(int n) { eng::HeadlessRunner(engine_).runFrames(n); }
     bool paused() const { return hud->p_pause->activeSelf() && GameHUDControl::isGamePause; }

@@ -29,8 +29,6 @@ class HudRatePromptTest : public test::PlayerStateFixture, public testing::WithP
 protected:
     void SetUp() override {
         start();
-        GameHUDControl::resetStatics();
-        FrameworkInit::resetStatics();
         FrameworkInit::isShowRate = true;
         eng::Object* camera = engine_.createObject("Main Camera");
         camera->addComponent<ControlOfPl>();
@@ -41,10 +39,6 @@ protected:
         tips = engine_.createObject("Tips")->addComponent<TipsControl>();
         tips->p_rate = engine_.createObject("p_rate", &tips->object());
         tips->p_rate->setActive(false);
-    }
-    void TearDown() override {
-        GameHUDControl::resetStatics();
-        FrameworkInit::resetStatics();
     }
     GameHUDControl* hud = nullptr;
     TipsControl* tips = nullptr;

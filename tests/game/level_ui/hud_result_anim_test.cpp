@@ -34,7 +34,6 @@ class HudResultAnimTest : public test::PlayerStateFixture {
 protected:
     void SetUp() override {
         start();
-        GameHUDControl::resetStatics();
         eng::Object* audio = engine_.createObject("Audio Player");
         player = audio->addComponent<MusicControl>();
         pool = audio->addComponent<SoundPlay>();
@@ -48,7 +47,6 @@ protected:
         buildLevelHud(*hud);
         frames(1);
     }
-    void TearDown() override { GameHUDControl::resetStatics(); }
     void frames(int n) { eng::HeadlessRunner(engine_).runFrames(n); }
     int playing(const MusicControl::Clip& clip) const {
         return static_cast<int>(std::count_if(pool->SoundSourceList.begin(), pool->SoundSourceList.end(),

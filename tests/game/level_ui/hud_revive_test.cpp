@@ -27,7 +27,6 @@ class HudReviveTest : public test::PlayerStateFixture {
 protected:
     void SetUp() override {
         start();
-        GameHUDControl::resetStatics();
         eng::Object* camera = engine_.createObject("Main Camera");
         turret = camera->addComponent<ControlOfPl>();
         camera->addComponent<BonuseCenter>()->currentCop = turret;
@@ -35,10 +34,6 @@ protected:
         hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
         buildLevelHud(*hud);
         frames(1);
-        FrameworkInit::closeList.clear();
-    }
-    void TearDown() override {
-        GameHUDControl::resetStatics();
         FrameworkInit::closeList.clear();
     }
     void frames(int n) { eng::HeadlessRunner(engine_).runFrames(n); }

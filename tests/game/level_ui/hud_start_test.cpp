@@ -20,14 +20,7 @@ namespace {
 class HudStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
         registerLevelScenes(engine.scenes());
-    }
-    void TearDown() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
-        FrameworkInit::resetStatics();
     }
     GameHUDControl* startLevel() {
         engine.scenes().loadNow("Level 2");

@@ -33,14 +33,12 @@ class HudVideoRewardTest : public test::PlayerStateFixture {
 protected:
     void SetUp() override {
         start();
-        GameHUDControl::resetStatics();
         hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
         hud->levelData = GameData::instance().levelData.front();
         hud->levelData.reward = 20;
         hud->p_moveBack = engine_.createObject("p_moveBack");
         hud->b_doubleAds = engine_.createObject("b_doubleAds");
     }
-    void TearDown() override { GameHUDControl::resetStatics(); }
 
     std::vector<SdkCall>& calls() { return sdk_.sdk->calls; }
     void answersPerVideo(int n) { sdk_.sdk->finishesPerVideo = n; }

@@ -21,7 +21,6 @@ class DesktopSdkRewardTest : public test::PlayerStateFixture {
 protected:
     void play(const std::string& modes) {
         start();
-        GameHUDControl::resetStatics();
         sdk::DesktopSdkOptions options;
         options.dataFolder = folder.path();
         options.faults = sdk::SdkFaults::parse(modes);
@@ -41,7 +40,6 @@ protected:
         for (const auto& line : desktop_->journalLines()) n += line.value("method", "") == "onFinishWatchVideo";
         return n;
     }
-    void TearDown() override { GameHUDControl::resetStatics(); }
 
     eng::test::TempFolder folder;
     test::SdkSetup bridge_{engine_};

@@ -79,14 +79,10 @@ private:
     eng::NativeBridge* bridge_ = nullptr;
 };
 
-// The bridge of one test on the test's engine. Its statics start fresh and are reset
-// afterwards.
+// The bridge of one test on the test's engine (its statics start fresh, as every test's do).
 class SdkSetup {
 public:
     explicit SdkSetup(eng::Engine& engine) : engine_(engine) {
-        FrameworkInit::resetStatics();
-        VornPlatform::resetStatics();
-        GooglePlaySaveControl::resetStatics();
         FrameworkInit::instance = &keeper_;
         engine_.log().setConsole(nullptr);
         listener_ = engine_.log().addListener([this](eng::LogLevel, std::string_view message, std::string_view) {
@@ -97,12 +93,7 @@ public:
         bridge().setBackend(std::move(backend));
         createPlatformObjects(engine_);
     }
-    ~SdkSetup() {
-        engine_.log().removeListener(listener_);
-        FrameworkInit::resetStatics();
-        VornPlatform::resetStatics();
-        GooglePlaySaveControl::resetStatics();
-    }
+    ~SdkSetup() { engine_.log().removeListener(listener_); }
     SdkSetup(const SdkSetup&) = delete;
     SdkSetup& operator=(const SdkSetup&) = delete;
 

@@ -26,14 +26,7 @@ namespace {
 class EndlessLevelSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
         engine.reportError = [this](const std::string& message) { reported.push_back(message); };
-    }
-    void TearDown() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
-        FrameworkInit::resetStatics();
     }
 
     eng::Engine engine;

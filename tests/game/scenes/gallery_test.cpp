@@ -43,17 +43,7 @@ void tap(Engine& engine, Vec2 at) {
     runFrames(engine, 1);
 }
 
-class GalleryTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GameBean::resetStatics();
-        LanguageMananger::resetStatics();
-    }
-    void TearDown() override {
-        GameBean::resetStatics();
-        LanguageMananger::resetStatics();
-    }
-};
+class GalleryTest : public ::testing::Test {};
 
 TEST_F(GalleryTest, ButtonsSoundSwitchSkinsAndTheCannonFiresSparks) {
     Engine engine;

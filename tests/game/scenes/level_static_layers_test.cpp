@@ -34,8 +34,6 @@ protected:
     eng::CachedLayer* layer = nullptr;
 
     void SetUp() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
         renderer = std::make_unique<eng::Renderer>(engine, *backend);
         registerLevelScenes(engine.scenes());
         engine.scenes().loadNow("Level " + std::to_string(GetParam()));
@@ -49,9 +47,6 @@ protected:
         renderer.reset();
         backend.reset();
         SDL_FreeSurface(surface);
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
-        FrameworkInit::resetStatics();
     }
 
     std::vector<uint32_t> pixels() const {

@@ -78,15 +78,8 @@ std::string at(eng::Vec2 p) {
 class LevelTrackVisibleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
         eng::RenderRegistry::of(engine).setScreenSize(kReferenceScreen);
         registerLevelScenes(engine.scenes());
-    }
-    void TearDown() override {
-        GameHUDControl::resetStatics();
-        GameBean::resetStatics();
-        FrameworkInit::resetStatics();
     }
 
     // The faults of the level now loaded, each naming the hole and what covers it.

@@ -29,7 +29,6 @@ namespace {
 class StartFlowTest : public test::PlayerStateFixture {
 protected:
     StartFlowTest() {
-        reset();
         eng::RenderRegistry::of(engine_).setScreenSize({750.f, 1334.f});
         registerStartScene(engine_.scenes());
         registerLoadingScene(engine_.scenes());
@@ -38,14 +37,6 @@ protected:
     }
     ~StartFlowTest() override {
         engine_.shutdown();
-        reset();
-    }
-    static void reset() {
-        FrameworkInit::resetStatics();
-        GuideManange::resetStatics();
-        LoadScene::resetStatics();
-        GameHUDControl::resetStatics();
-        LevelPreparation::resetStatics();
     }
 
     void frames(int count) {

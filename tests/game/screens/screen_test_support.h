@@ -62,16 +62,8 @@ inline constexpr const char* kProbeWindow = R"({"name": "Probe", "kind": "canvas
 class ScreenTest : public ::testing::Test {
 protected:
     ScreenTest() {
-        FrameworkInit::resetStatics();
-        GameBean::resetStatics();
-        LoadScene::resetStatics();
         eng::RenderRegistry::of(engine).setScreenSize({750.f, 1334.f});
         engine.reportError = [this](const std::string& e) { errors.push_back(e); };
-    }
-    ~ScreenTest() override {
-        FrameworkInit::resetStatics();
-        GameBean::resetStatics();
-        LoadScene::resetStatics();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.runFrame(1.0 / 60.0);

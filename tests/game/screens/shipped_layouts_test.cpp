@@ -72,15 +72,8 @@ std::vector<LayoutBinding> allWindows() {
 class ShippedLayoutsTest : public ::testing::Test {
 protected:
     ShippedLayoutsTest() {
-        GameBean::resetStatics();
-        GameHUDControl::resetStatics();
         eng::RenderRegistry::of(engine).setScreenSize({750.f, 1334.f});
         engine.reportError = [this](const std::string& e) { errors.push_back(e); };
-    }
-    ~ShippedLayoutsTest() override {
-        GameHUDControl::resetStatics();
-        FrameworkInit::resetStatics();
-        GameBean::resetStatics();
     }
 
     eng::Engine engine;

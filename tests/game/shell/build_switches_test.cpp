@@ -12,11 +12,7 @@
 namespace game {
 namespace {
 
-class BuildSwitchesTest : public testing::Test {
-protected:
-    BuildSwitchesTest() { FrameworkInit::resetStatics(); }
-    ~BuildSwitchesTest() override { FrameworkInit::resetStatics(); }
-};
+class BuildSwitchesTest : public testing::Test {};
 
 TEST_F(BuildSwitchesTest, GoodValuesSetTheirSwitch) {
     struct Case {

@@ -170,7 +170,6 @@ TEST_F(FrameworkInitTest, AStartWithoutAUsableLanguageTableSaysWhichFileAndWhy) 
         EXPECT_EQ(FrameworkInit::startError.find('\n'), std::string::npos) << FrameworkInit::startError;
         eng::AssetRoot::global() = savedRoot;
     }
-    LanguageMananger::resetStatics();
 }
 
 // ---- analytics ----

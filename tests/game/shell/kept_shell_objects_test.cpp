@@ -15,11 +15,7 @@
 namespace game {
 namespace {
 
-class KeptShellObjectsTest : public ::testing::Test {
-protected:
-    void SetUp() override { FrameworkInit::resetStatics(); }
-    void TearDown() override { FrameworkInit::resetStatics(); }
-};
+class KeptShellObjectsTest : public ::testing::Test {};
 
 TEST_F(KeptShellObjectsTest, RemindersAlwaysAndTheCrashListOnlyWhenDebugging) {
     for (bool debug : {true, false}) {

@@ -27,7 +27,6 @@ std::shared_ptr<const eng::AudioClip> clip(const std::string& name, double secon
 class MusicControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameBean::resetStatics();
         eng::Object* holder = engine.createObject("Audio Player");
         music = holder->addComponent<eng::AudioSource>();
         music->loop = true;
@@ -41,7 +40,6 @@ protected:
         player->skill_backTime = clip("skill_backTime");
         runner.runFrames(1); // the pool fills on its first frame
     }
-    void TearDown() override { GameBean::resetStatics(); }
 
     int playing() const {
         int n = 0;

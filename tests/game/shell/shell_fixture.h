@@ -24,7 +24,6 @@ namespace game::test {
 class ShellFixture : public PlayerStateFixture {
 protected:
     ShellFixture() {
-        resetShell();
         registerStartScene(engine_.scenes());
         engine_.scenes().registerBuilder("LoadingHUD", [](eng::Scene& scene, int) {
             eng::Object* root = scene.createObject("LoadingHUD");
@@ -42,7 +41,6 @@ protected:
     }
     ~ShellFixture() override {
         engine_.shutdown();
-        resetShell();
     }
 
     static void resetShell() {

@@ -11,11 +11,7 @@
 namespace game {
 namespace {
 
-class WindowTitleTest : public testing::Test {
-protected:
-    void SetUp() override { LoadScene::resetStatics(); }
-    void TearDown() override { LoadScene::resetStatics(); }
-};
+class WindowTitleTest : public testing::Test {};
 
 TEST_F(WindowTitleTest, TheTitleFollowsTheSceneInPlay) {
     struct Step {
