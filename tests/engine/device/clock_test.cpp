@@ -41,7 +41,9 @@ TEST_F(SystemClockTest, ReadsLocalTimeOfTheZone) {
     const time_t before = time(nullptr);
     const DateTime utc = clock.now();
     const time_t after = time(nullptr);
-    EXPECT_GE(utc.ticks, DateTime::kUnixEpochTicks + static_cast<int64_t>(before) * DateTime::kTicksPerSecond);
+    // time() may read a coarser clock than the game's, a moment behind or ahead of it at a
+    // second's turn: a second's margin either way.
+    EXPECT_GE(utc.ticks, DateTime::kUnixEpochTicks + static_cast<int64_t>(before - 1) * DateTime::kTicksPerSecond);
     EXPECT_LT(utc.ticks, DateTime::kUnixEpochTicks + static_cast<int64_t>(after + 1) * DateTime::kTicksPerSecond);
 
     useZone("<+09>-9"); // nine hours east of UTC, no daylight saving
