@@ -396,13 +396,10 @@ TEST(TurretSetUp, TheSecondLineRunsOnlyWhileTheSecondTrackIsActive) {
         EXPECT_EQ(tracks[1]->activeSelf(), active);
         EXPECT_EQ(turret->FullSetOfCollorsNum, active ? (std::vector<int>{0, 1, 2, 3}) : (std::vector<int>{0, 1}));
     }
-    GameHUDControl::resetStatics();
 }
 
 // A scene named "Level 0" built without a record plays the tutorial's.
 TEST(TurretLevelRecord, LevelZeroPlaysTheTutorialRecord) {
-    GameHUDControl::resetStatics();
-    GameBean::resetStatics();
     eng::Engine engine;
     ControlOfPl* turret = nullptr;
     MainStart* line = nullptr;
