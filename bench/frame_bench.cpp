@@ -142,8 +142,8 @@ void report(benchmark::State& state, std::vector<double>& seconds) {
     state.counters["p99_ms"] = seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)] * 1e3;
 }
 
-void BM_LevelFrame(benchmark::State& state) {
-    RenderedLevel level(int(state.range(0)), Part::All);
+// Each iteration is one whole frame of `level`, timed from outside.
+void timeWholeFrames(benchmark::State& state, RenderedLevel& level) {
     std::vector<double> seconds;
     seconds.reserve(kFrames);
     for (auto _ : state) {
@@ -154,6 +154,11 @@ void BM_LevelFrame(benchmark::State& state) {
         seconds.push_back(s);
     }
     report(state, seconds);
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    RenderedLevel level(int(state.range(0)), Part::All);
+    timeWholeFrames(state, level);
 }
 
 void BM_LevelPart(benchmark::State& state) {
@@ -174,16 +179,7 @@ void BM_ReviveFrame(benchmark::State& state) {
     RenderedLevel level(int(state.range(0)), Part::All);
     if (Object* hud = level.engine.find("GameHUD")) hud->getComponent<game::GameHUDControl>()->showReborn();
     for (int i = 0; i < 60; ++i) level.step(); // the panel has popped in
-    std::vector<double> seconds;
-    seconds.reserve(kFrames);
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        level.step();
-        const double s = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(s);
-        seconds.push_back(s);
-    }
-    report(state, seconds);
+    timeWholeFrames(state, level);
 }
 
 void partArgs(benchmark::internal::Benchmark* b) {
