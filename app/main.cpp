@@ -38,6 +38,7 @@
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/lobby_scene.h"
 #include "game/scenes/start_scene.h"
+#include "game/scenes/title_scene.h"
 #include "game/shell/build_switches.h"
 #include "game/shell/framework_init.h"
 #include "game/shell/window_title.h"
@@ -189,6 +190,7 @@ int main(int argc, char** argv) {
     game::registerStartScene(engine.scenes());
     game::registerLoadingScene(engine.scenes());
     game::registerLobbyScene(engine.scenes());
+    game::registerTitleScene(engine.scenes());
     if (!options.scene.empty() && !engine.scenes().hasBuilder(options.scene)) {
         std::fprintf(stderr, "There is no scene called \"%s\".\n", options.scene.c_str());
         return 2;

@@ -6,6 +6,7 @@
 #include "game/scenes/gallery_control.h"
 #include "game/scenes/gallery_window.h"
 #include "game/screens/lobby_stand_in.h"
+#include "game/screens/menu_control.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/loading_hud_control.h"
 
@@ -34,6 +35,7 @@ constexpr std::array kCatalogue = {
     LayoutBinding{"loading_hud", attachTo<LoadingHUDControl>},
     LayoutBinding{"lobby_stand_in", attachTo<LobbyStandIn>},
     LayoutBinding{"tips", attachTo<TipsControl>},
+    LayoutBinding{"title", attachTo<MenuControl>},
 };
 
 } // namespace

@@ -41,7 +41,7 @@ struct BuildSwitchValues {
 
 // The desktop build: the one place its switch values are written.
 inline constexpr BuildSwitchValues kDesktopBuild{
-    .startScene = "Level",
+    .startScene = "Menu",
     .isGoogleVersion = false,
     .isDebug = true,
     .isUseSdk = true,

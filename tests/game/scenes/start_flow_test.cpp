@@ -1,5 +1,6 @@
-// The game as it starts: the start-up scene, the lobby's stand-in with its levels, the
-// real loading screen and the level behind it, the quit question in the lobby.
+// The game as it starts: the start-up scene, the title screen and its play button, the
+// lobby's stand-in with its levels, the real loading screen and the level behind it, the
+// quit question in the lobby.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,11 +17,15 @@
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/lobby_scene.h"
 #include "game/scenes/start_scene.h"
+#include "game/scenes/title_scene.h"
 #include "game/screens/lobby_stand_in.h"
+#include "game/screens/menu_control.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/framework_init.h"
 #include "game/shell/load_scene.h"
 #include "game/shell/loading_hud_control.h"
+#include "game/shell/music_control.h"
+#include "engine/audio/audio_source.h"
 #include "tests/game/data/data_test_support.h"
 
 namespace game {
@@ -34,6 +39,7 @@ protected:
         registerLoadingScene(engine_.scenes());
         registerLobbyScene(engine_.scenes());
         registerLevelScenes(engine_.scenes());
+        registerTitleScene(engine_.scenes());
     }
     ~StartFlowTest() override {
         engine_.shutdown();
@@ -47,10 +53,14 @@ protected:
         for (int i = 0; i < 600 && engine_.scenes().activeSceneName() != scene; ++i) frames(1);
         return engine_.scenes().activeSceneName() == scene;
     }
+    // The start, through the title screen's play button into the lobby.
     void startGame() {
         ASSERT_TRUE(openStartScene(engine_)) << FrameworkInit::startError;
         frames(2);
-        ASSERT_EQ(engine_.scenes().activeSceneName(), "Level");
+        ASSERT_EQ(engine_.scenes().activeSceneName(), "Menu");
+        click(engine_.find("b_play"));
+        ASSERT_TRUE(reach("Level"));
+        frames(1);
         lobby = engine_.findComponent<LobbyStandIn>();
         ASSERT_NE(lobby, nullptr);
     }
@@ -61,6 +71,33 @@ protected:
 
     LobbyStandIn* lobby = nullptr;
 };
+
+TEST_F(StartFlowTest, TheGameOpensOnTheTitleWithTheLobbyMusicAndPlayGoesStraightToTheLobby) {
+    ASSERT_TRUE(openStartScene(engine_)) << FrameworkInit::startError;
+    frames(2);
+    ASSERT_EQ(engine_.scenes().activeSceneName(), "Menu");
+    EXPECT_EQ(LoadScene::sceneName, "Menu");
+    ASSERT_NE(engine_.findComponent<MenuControl>(), nullptr);
+    ASSERT_NE(MusicControl::instance, nullptr);
+    EXPECT_EQ(MusicControl::instance->c_music->clip, MusicControl::instance->bg_lobby);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+
+    click(engine_.find("b_play"));
+    frames(1);
+    EXPECT_EQ(engine_.scenes().activeSceneName(), "Level");
+    EXPECT_EQ(LoadScene::sceneName, "Level");
+    EXPECT_EQ(engine_.scenes().find("LoadingHUD"), nullptr) << "the lobby comes straight, not through the loading screen";
+    EXPECT_EQ(engine_.scenes().find("Menu"), nullptr) << "the lobby replaced the title";
+}
+
+TEST_F(StartFlowTest, TheTutorialLevelStillComesFirstWhenItIsDue) {
+    FrameworkInit::isShowGuide = true;
+    ASSERT_TRUE(openStartScene(engine_)) << FrameworkInit::startError;
+    frames(2);
+    EXPECT_EQ(LoadScene::sceneName, "Level 0");
+    EXPECT_NE(LoadingHUDControl::instance, nullptr);
+    EXPECT_EQ(engine_.scenes().find("Menu"), nullptr);
+}
 
 TEST_F(StartFlowTest, TheStandInListsTheFirstChapterWithStarsAndLocks) {
     startGame();

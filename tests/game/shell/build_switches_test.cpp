@@ -66,7 +66,7 @@ TEST_F(BuildSwitchesTest, BadNamesAndValuesAreRefusedByName) {
 
 TEST_F(BuildSwitchesTest, TheListShowsEverySwitchWithItsValue) {
     const std::string desktop = BuildSwitches::describe();
-    for (const char* line : {"startScene=Level\n", "isGoogleVersion=false\n", "isDebug=true\n", "isUseSdk=true\n",
+    for (const char* line : {"startScene=Menu\n", "isGoogleVersion=false\n", "isDebug=true\n", "isUseSdk=true\n",
                              "isPaySuccess=false\n", "isShowGuide=false\n", "isOpenAllLevel=false\n",
                              "isShowRate=false\n", "isVideoShowMode=false\n", "timeScale=1\n"}) {
         EXPECT_NE(desktop.find(line), std::string::npos) << line;

@@ -1,7 +1,8 @@
 // Test helper for the application shell: the player-state fixture with the start-up
 // scene and small stand-ins for the scenes around it: "LoadingHUD" (the loading control
 // with its percentage text, fill and slider), "Level" (a lobby holding the pop-up
-// service), and "Level N" (a level holding it too). Every shell static starts fresh.
+// service, here also the start scene, so a start lands in it straight), and "Level N" (a
+// level holding the service too). Every shell static starts fresh.
 #pragma once
 
 #include <string>
@@ -23,7 +24,10 @@ namespace game::test {
 
 class ShellFixture : public PlayerStateFixture {
 protected:
+    static constexpr const char* kLobby = "Level";
+
     ShellFixture() {
+        FrameworkInit::startScene = kLobby;
         registerStartScene(engine_.scenes());
         engine_.scenes().registerBuilder("LoadingHUD", [](eng::Scene& scene, int) {
             eng::Object* root = scene.createObject("LoadingHUD");
@@ -45,6 +49,7 @@ protected:
 
     static void resetShell() {
         FrameworkInit::resetStatics();
+        FrameworkInit::startScene = kLobby;
         GuideManange::resetStatics();
         LoadScene::resetStatics();
     }
