@@ -1,13 +1,14 @@
 # make run   - set up, build and start the game
 # make test  - set up, build and run every test, then again under address/UB sanitisers
 # make bench - build and run the benchmarks
+# make level-report - the bot on every level: build/level_report/level_report.csv and difficulty.png
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN_BUILD ?= build-san
 CMAKE_FLAGS ?=
 ARGS ?=
 
-.PHONY: run test bench build bootstrap clean
+.PHONY: run test bench build bootstrap clean level-report
 
 bootstrap:
 	@scripts/bootstrap
@@ -32,6 +33,9 @@ test: bootstrap $(BUILD)/build.ninja $(SAN_BUILD)/build.ninja
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b $(ARGS) || exit 1; done
+
+level-report: build
+	./$(BUILD)/tools/level_report --out $(BUILD)/level_report -j $(JOBS) $(ARGS)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)
