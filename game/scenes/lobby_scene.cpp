@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/layout_error.h"
-#include "game/screens/lobby_stand_in.h"
+#include "game/screens/level_control.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/load_scene.h"
 
@@ -15,7 +15,7 @@ namespace {
 void build(eng::Scene&, int) {
     eng::Engine& engine = eng::Engine::current();
     try {
-        LobbyStandIn::create(engine);
+        LevelControl::create(engine);
     } catch (const eng::LayoutError& e) {
         engine.error(e.what()); // the back key's question still works below
     }

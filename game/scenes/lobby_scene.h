@@ -1,5 +1,5 @@
-// "Level", the lobby. Until the lobby is built it is its stand-in (LobbyStandIn: the first
-// chapter's levels to pick from) with the pop-up service.
+// "Level", the lobby: its screen (LevelControl, ui/lobby.json) with the pop-up service,
+// which offers the offline earnings as the player arrives and asks before quitting.
 #pragma once
 
 #include "engine/core/scene.h"

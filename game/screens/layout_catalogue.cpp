@@ -5,7 +5,7 @@
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/gallery_control.h"
 #include "game/scenes/gallery_window.h"
-#include "game/screens/lobby_stand_in.h"
+#include "game/screens/level_control.h"
 #include "game/screens/menu_control.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/loading_hud_control.h"
@@ -33,7 +33,7 @@ constexpr std::array kCatalogue = {
     LayoutBinding{"gallery", bindGallery},
     LayoutBinding{"gallery_window", bindScreen<GalleryWindow>},
     LayoutBinding{"loading_hud", attachTo<LoadingHUDControl>},
-    LayoutBinding{"lobby_stand_in", attachTo<LobbyStandIn>},
+    LayoutBinding{"lobby", attachTo<LevelControl>},
     LayoutBinding{"tips", attachTo<TipsControl>},
     LayoutBinding{"title", attachTo<MenuControl>},
 };

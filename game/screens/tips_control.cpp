@@ -191,6 +191,8 @@ void TipsControl::showNoAdsTips() { showTips("key_noads"); }
 
 void TipsControl::showNoGoldTips() { showTips("key_noGold"); }
 
+void TipsControl::showComingSoonTips() { showTips("key_comingSoon"); }
+
 void TipsControl::showCloudTips(std::string_view key) { showTips(key); }
 
 void TipsControl::showTips(std::string_view key) { showNotice(i_tips.get(), text(engine(), key), kTipsSeconds); }

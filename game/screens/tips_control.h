@@ -85,6 +85,8 @@ public:
     void showNoAdsTips();
     // A notice with the text of "key_noGold": a purchase costs more gold than the player has.
     void showNoGoldTips();
+    // A notice with the text of "key_comingSoon": the screen a button leads to is not in the game yet.
+    void showComingSoonTips();
     // A notice with the text of `key` (the cloud save's results).
     void showCloudTips(std::string_view key);
 

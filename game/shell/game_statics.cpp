@@ -10,6 +10,7 @@
 #include "game/platform/google_play_save_control.h"
 #include "game/platform/vorn_platform.h"
 #include "game/scenes/level_preparation.h"
+#include "game/screens/level_control.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/framework_init.h"
 #include "game/shell/load_scene.h"
@@ -34,6 +35,7 @@ void resetGameStatics() {
     GuideManange::resetStatics();
     GameHUDControl::resetStatics();
     TipsControl::resetStatics();
+    LevelControl::resetStatics();
     CameraShakeEffect::resetStatics();
     BonuseCenter::resetStatics();
     VornPlatform::resetStatics();

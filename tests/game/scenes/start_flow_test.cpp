@@ -1,5 +1,5 @@
 // The game as it starts: the start-up scene, the title screen and its play button, the
-// lobby's stand-in with its levels, the real loading screen and the level behind it, the
+// lobby with its offline earnings, the real loading screen and the level behind it, the
 // quit question in the lobby.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "game/scenes/lobby_scene.h"
 #include "game/scenes/start_scene.h"
 #include "game/scenes/title_scene.h"
-#include "game/screens/lobby_stand_in.h"
+#include "game/screens/level_control.h"
 #include "game/screens/menu_control.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/framework_init.h"
@@ -27,6 +27,7 @@
 #include "game/shell/music_control.h"
 #include "engine/audio/audio_source.h"
 #include "tests/game/data/data_test_support.h"
+#include "tests/game/platform/sdk_test_support.h"
 
 namespace game {
 namespace {
@@ -40,6 +41,8 @@ protected:
         registerLobbyScene(engine_.scenes());
         registerLevelScenes(engine_.scenes());
         registerTitleScene(engine_.scenes());
+        // The lobby asks the SDK whether a video is there as it starts.
+        eng::NativeBridge::of(engine_).setBackend(std::make_unique<test::RecordingBackend>());
     }
     ~StartFlowTest() override {
         engine_.shutdown();
@@ -61,7 +64,7 @@ protected:
         click(engine_.find("b_play"));
         ASSERT_TRUE(reach("Level"));
         frames(1);
-        lobby = engine_.findComponent<LobbyStandIn>();
+        lobby = LevelControl::instance;
         ASSERT_NE(lobby, nullptr);
     }
     void click(eng::Object* button) {
@@ -69,7 +72,7 @@ protected:
         button->getComponent<eng::Button>()->click();
     }
 
-    LobbyStandIn* lobby = nullptr;
+    LevelControl* lobby = nullptr;
 };
 
 TEST_F(StartFlowTest, TheGameOpensOnTheTitleWithTheLobbyMusicAndPlayGoesStraightToTheLobby) {
@@ -99,39 +102,20 @@ TEST_F(StartFlowTest, TheTutorialLevelStillComesFirstWhenItIsDue) {
     EXPECT_EQ(engine_.scenes().find("Menu"), nullptr);
 }
 
-TEST_F(StartFlowTest, TheStandInListsTheFirstChapterWithStarsAndLocks) {
+TEST_F(StartFlowTest, ArrivingInTheLobbyAfterAnHourAwayOffersTheOfflineEarnings) {
+    store_.setString("logOutTime", clock_.now().addMinutes(-60).toTickText());
+    store_.setInt("isFristInGame", 1); // not the first launch
     startGame();
-    ASSERT_EQ(lobby->levels.size(), 40u);
-    GameBean::levelBeanList[0].levelStar = 3;
-    GameBean::levelBeanList[1].levelStar = 2;
-    GameBean::levelBeanList[2].levelStar = 1;
-    lobby->refresh();
-    struct Case {
-        size_t index;
-        int starsShown;
-        bool locked;
-    };
-    for (Case c : {Case{0, 3, false}, Case{1, 2, false}, Case{2, 1, false}, Case{3, 0, false}, Case{4, 0, true},
-                   Case{39, 0, true}}) {
-        SCOPED_TRACE(c.index);
-        const LobbyStandIn::LevelButton& level = lobby->levels[c.index];
-        int shown = 0;
-        for (const auto& star : level.i_star) shown += star->activeInHierarchy() ? 1 : 0;
-        EXPECT_EQ(shown, c.starsShown);
-        EXPECT_EQ(level.i_lock->activeSelf(), c.locked);
-        EXPECT_EQ(level.t_level->object().activeSelf(), !c.locked);
-        EXPECT_EQ(level.t_level->text, std::to_string(c.index + 1));
-        EXPECT_EQ(level.b_level->getComponent<eng::Graphic>()->grey, c.locked) << "locked levels wear mat_grey";
-    }
+    ASSERT_NE(TipsControl::instance, nullptr);
+    EXPECT_EQ(TipsControl::instance->object().scene()->name(), "Level");
+    EXPECT_TRUE(TipsControl::instance->p_offlineEarnings->activeInHierarchy());
+    EXPECT_EQ(TipsControl::instance->offlineEarnings, 120);
 }
 
-TEST_F(StartFlowTest, AnOpenLevelPlaysThroughTheLoadingScreenALockedOneDoesNothing) {
+TEST_F(StartFlowTest, ALevelFromTheLobbyPlaysThroughTheLoadingScreen) {
     startGame();
-    click(lobby->levels[5].b_level.get());
-    frames(1);
-    EXPECT_EQ(LoadingHUDControl::instance, nullptr) << "level 6 is locked for a new player";
-
-    click(lobby->levels[0].b_level.get());
+    GameBean::currentLevelID = 0;
+    LoadScene::loadSceneLoadingHUD("Level 1"); // as a level's button in the level selection does
     frames(1);
     LoadingHUDControl* loading = LoadingHUDControl::instance;
     ASSERT_NE(loading, nullptr);
@@ -155,7 +139,7 @@ TEST_F(StartFlowTest, AnOpenLevelPlaysThroughTheLoadingScreenALockedOneDoesNothi
 
 TEST_F(StartFlowTest, TheResultPanelsReplayGoesThroughTheLoadingScreen) {
     startGame();
-    click(lobby->levels[0].b_level.get());
+    LoadScene::loadSceneLoadingHUD("Level 1");
     ASSERT_TRUE(reach("Level 1"));
     frames(1);
     ASSERT_NE(GameHUDControl::instance, nullptr);
