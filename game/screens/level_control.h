@@ -1,9 +1,6 @@
-// The lobby ("Level"): the player's gold, keys and endless tickets; the treasure chest
-// (five keys, or a video once its six-hour cool-down is over) with its reward panel; the
-// daily ad reward (10 gold a video, 5 minutes apart, 10 from the 12th of the day); the
-// gift pack drifting across the screen; and the buttons to every other screen. Screens
-// the game does not have yet answer with the "coming soon" notice. The middle of the
-// layout, view_chapters, is left to the chapter carousel.
+// The lobby ("Level"): gold, keys and tickets; the treasure chest (five keys, or a video
+// after its cool-down); the daily ad reward; the drifting gift pack; buttons to the other
+// screens ("coming soon" while the game lacks one); view_chapters for the carousel.
 //
 //   LevelControl& lobby = LevelControl::create(engine);   // ui/lobby.json, bound
 //   lobby.openLevelInfor(2);                               // chapter 2's level selection
