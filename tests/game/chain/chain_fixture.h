@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/object.h"
+#include "engine/physics/circle_collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/chain/ball_control.h"
 #include "game/chain/curve_creator.h"
@@ -83,6 +84,18 @@ protected:
         o->localPosition = {at * track->interval, 0.f, 0.f};
         line->GeneratedBalls.push_back(body);
         return *body;
+    }
+
+    // A chain ball as addBall makes it, with the collider shots meet it by.
+    BallControl& chainBall(float at, int colour) {
+        BallControl& b = addBall(at, colour);
+        b.object().addComponent<eng::CircleCollider>()->radius = 0.5f * MainStart::kBallDistance;
+        return b;
+    }
+    // Touching chain balls from `head` backwards, one per colour (on a track of kInterval).
+    void addRun(float head, const std::vector<int>& colours) {
+        const float spacing = MainStart::kBallDistance / kInterval;
+        for (size_t i = 0; i < colours.size(); ++i) chainBall(head - float(i) * spacing, colours[i]);
     }
 
     // Balls from the head backwards: each entry is the sample position of one ball.

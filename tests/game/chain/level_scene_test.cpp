@@ -27,6 +27,15 @@ namespace {
 
 class LevelSceneTest : public ::testing::Test {
 protected:
+    // A short level of one colour nobody shoots at, its chain at these speeds.
+    static LevelData unshotLevel(float baseSpeed, float endSpeed) {
+        LevelData level = test::plainLevel(1, 1);
+        level.ballNum = 14;
+        level.StartBalls = 5;
+        level.BaseSpeed = baseSpeed;
+        level.EndSpeed = endSpeed;
+        return level;
+    }
 
     void build(const TrackMap& map, const LevelData& level) {
         engine.scenes().registerNumbered("Level ", [&](eng::Scene& scene, int) { LevelScene::buildFromMap(scene, map, level); });
@@ -51,11 +60,7 @@ protected:
 // chain rushes in and the turret unlocks, the chain slows near the hole with the glow and
 // the end-line effect, and the first ball to reach the hole asks for the revive.
 TEST_F(LevelSceneTest, AChainRollsFromTheStartEffectToTheHole) {
-    LevelData level = test::plainLevel(1, 1);
-    level.ballNum = 14;
-    level.StartBalls = 5;
-    level.BaseSpeed = 0.2f;
-    level.EndSpeed = 0.1f;
+    LevelData level = unshotLevel(0.2f, 0.1f);
     level.slowdownProgressPer = 0.7f;
     const TrackMap map = test::straightMap();
     build(map, level);
@@ -98,11 +103,7 @@ TEST_F(LevelSceneTest, AChainRollsFromTheStartEffectToTheHole) {
 // back and play goes on; the next arrival declines at once, and the losing end runs the
 // chain into the hole before the lose panel opens.
 TEST_F(LevelSceneTest, ARevivePushesTheChainBackAndTheNextArrivalLoses) {
-    LevelData level = test::plainLevel(1, 1);
-    level.ballNum = 14;
-    level.StartBalls = 5;
-    level.BaseSpeed = 0.3f;
-    level.EndSpeed = 0.3f;
+    LevelData level = unshotLevel(0.3f, 0.3f);
     build(test::straightMap(), level);
     GameHUDControl* hud = GameHUDControl::instance;
     ASSERT_NE(hud, nullptr);

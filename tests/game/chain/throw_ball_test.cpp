@@ -36,15 +36,6 @@ protected:
         runFrames(1); // the engine's starts are done; the line is not Active and stands
     }
 
-    BallControl& chainBall(float at, int colour) {
-        BallControl& b = addBall(at, colour);
-        b.object().addComponent<eng::CircleCollider>()->radius = kRadius;
-        return b;
-    }
-    // Touching balls from `head` backwards, one per colour.
-    void addRun(float head, const std::vector<int>& colours) {
-        for (size_t i = 0; i < colours.size(); ++i) chainBall(head - float(i) * kSpacing, colours[i]);
-    }
     void addEndBall(float at) {
         BallControl& b = chainBall(at, kEndBallIndex);
         b.isBallEnd = true;

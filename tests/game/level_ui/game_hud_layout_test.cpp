@@ -9,10 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_layout.h"
 #include "game/level_ui/game_hud_control.h"
-#include "game/scenes/level_hud.h"
-#include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
-#include "tests/game/data/data_test_support.h"
+#include "tests/game/level_ui/level_hud_fixture.h"
 
 namespace game {
 namespace {
@@ -26,27 +24,18 @@ struct BarCase {
 };
 std::ostream& operator<<(std::ostream& out, const BarCase& c) { return out << (c.mode ? "endless" : "chapter"); }
 
-class HudBarTest : public test::PlayerStateFixture, public ::testing::WithParamInterface<BarCase> {
+class HudBarTest : public test::LevelHudFixture, public ::testing::WithParamInterface<BarCase> {
 protected:
     void SetUp() override {
         start();
         eng::RenderRegistry::of(engine_).setScreenSize({750.f, 1334.f});
-        eng::Object* camera = engine_.createObject("Main Camera");
-        turret = camera->addComponent<ControlOfPl>();
-        camera->addComponent<BonuseCenter>()->currentCop = turret;
+        makeTurret();
         turret->_levelData = GameData::instance().levelData.front();
         turret->_levelData.star1 = 100;
         turret->_levelData.star2 = 200;
         turret->_levelData.star3 = 400;
-        hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
-        buildLevelHud(*hud);
+        makeBuiltHud();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_.runFrame(1.0 / 60.0);
-    }
-
-    ControlOfPl* turret = nullptr;
-    GameHUDControl* hud = nullptr;
 };
 
 TEST_P(HudBarTest, TheMarksSitWhereTheirScoresAreAndTheBarFillsTowardsTheTopScore) {

@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 
-#include "engine/core/headless_runner.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
 #include "game/level_ui/game_hud_control.h"
@@ -15,7 +14,7 @@
 #include "game/shell/framework_init.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
-#include "tests/game/data/data_test_support.h"
+#include "tests/game/level_ui/level_hud_fixture.h"
 
 namespace game {
 namespace {
@@ -28,18 +27,14 @@ struct CaseName {
     }
 };
 
-class HudPropsTest : public test::PlayerStateFixture {
+class HudPropsTest : public test::LevelHudFixture {
 protected:
     void SetUp() override {
         start();
         GuideManange::guideIndex = GuideManange::kGuideDone;
-        eng::Object* camera = engine_.createObject("Main Camera");
-        turret = camera->addComponent<ControlOfPl>();
-        props = camera->addComponent<BonuseCenter>();
+        makeTurret();
         props->InStart = false;
-        hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
-        hud->currentBonuseCenter = props;
-        hud->levelData = GameData::instance().levelData.front();
+        makeBareHud();
         hud->p_buyProp = engine_.createObject("Buy Prop Panel");
         hud->p_buyProp->setActive(false);
         hud->t_buyPropPrice = engine_.createObject("Price")->addComponent<eng::Text>("", 30.f, eng::kWhite);
@@ -49,7 +44,6 @@ protected:
         }
         turret->Player_off = 0;
     }
-    void runFrames(int frames) { eng::HeadlessRunner(engine_).runFrames(frames); }
     // Notices the pop-up service shows now.
     int notices() const {
         int n = 0;
@@ -62,10 +56,6 @@ protected:
         auto it = store_.values.find(key);
         return it != store_.values.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : -1;
     }
-
-    ControlOfPl* turret = nullptr;
-    BonuseCenter* props = nullptr;
-    GameHUDControl* hud = nullptr;
 };
 
 // ---- pre-level props ----
@@ -84,7 +74,7 @@ TEST_P(PreLevelPropsTest, TakenPropsAreSpentOnceWhenTheLevelStartsAndStored) {
     for (size_t i = 0; i < 3; ++i) GameBean::playerProp[i] = c.before[i];
     GameHUDControl::prop_select = c.taken;
     store_.clearCommits();
-    runFrames(3); // the HUD starts once, then plays on
+    frames(3); // the HUD starts once, then plays on
     size_t propCommits = 0;
     for (const auto& commit : store_.commits) propCommits += commit.count("playerProp0");
     const bool anyTaken = c.taken[0] || c.taken[1] || c.taken[2];
@@ -207,7 +197,7 @@ TEST_P(PurchaseTest, BuyingChargesOnceGrantsOnceAndStoresBothTogether) {
     EXPECT_EQ(hud->t_propNum[0]->text, std::to_string(c.propsAfter));
     EXPECT_FALSE(hud->p_buyProp->activeSelf());
     EXPECT_TRUE(GameHUDControl::isGamePause) << "the level resumes a moment later";
-    runFrames(int(GameHUDControl::kBuyPropCloseSeconds * 60.0) + 5);
+    frames(int(GameHUDControl::kBuyPropCloseSeconds * 60.0) + 5);
     EXPECT_FALSE(GameHUDControl::isGamePause);
 }
 

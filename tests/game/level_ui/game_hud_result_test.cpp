@@ -17,20 +17,17 @@
 #include "game/data/save_keeper.h"
 #include "tests/game/data/data_test_support.h"
 #include "tests/game/data/failing_store.h"
+#include "tests/game/level_ui/level_hud_fixture.h"
 
 namespace game {
 namespace {
 
-class HudResultTest : public test::PlayerStateFixture {
+class HudResultTest : public test::LevelHudFixture {
 protected:
     void SetUp() override {
         start();
-        eng::Object* camera = engine_.createObject("Main Camera");
-        turret = camera->addComponent<ControlOfPl>();
-        props = camera->addComponent<BonuseCenter>();
-        hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
-        hud->currentBonuseCenter = props;
-        hud->levelData = GameData::instance().levelData.front();
+        makeTurret();
+        makeBareHud();
         hud->levelData.star1 = 100;
         hud->levelData.star2 = 200;
         hud->levelData.star3 = 300;
@@ -47,20 +44,11 @@ protected:
         GameBean::currentLevelID = 0;
     }
 
-    eng::Object* hidden(const std::string& name) {
-        eng::Object* o = engine_.createObject(name);
-        o->setActive(false);
-        return o;
-    }
     int litStars() const {
         int n = 0;
         for (const auto& star : hud->i_stars) n += star->activeSelf() ? 1 : 0;
         return n;
     }
-
-    ControlOfPl* turret = nullptr;
-    BonuseCenter* props = nullptr;
-    GameHUDControl* hud = nullptr;
 };
 
 TEST_F(HudResultTest, StarsLightAsTheScoreReachesThemAndOneJumpLightsSeveral) {

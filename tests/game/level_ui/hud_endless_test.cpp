@@ -16,43 +16,31 @@
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 #include "tests/game/data/data_test_support.h"
+#include "tests/game/level_ui/level_hud_fixture.h"
 
 namespace game {
 namespace {
 
-class HudEndlessPlayTest : public test::PlayerStateFixture {
+class HudEndlessPlayTest : public test::LevelHudFixture {
 protected:
     void SetUp() override {
         start();
         GameBean::selectGameMode = 1;
-        eng::Object* camera = engine_.createObject("Main Camera");
-        turret = camera->addComponent<ControlOfPl>();
+        makeTurret();
         for (int i = 0; i < 2; ++i) {
-            MainStart* line = camera->addComponent<MainStart>();
-            line->SetOfColorNum = {6};
-            turret->SetOfLines.push_back(line);
-            lines.push_back(line);
+            MainStart& line = addLine();
+            line.SetOfColorNum = {6};
+            lines.push_back(&line);
         }
-        props = camera->addComponent<BonuseCenter>();
-        props->currentCop = turret;
-        hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
-        hud->currentBonuseCenter = props;
+        makeBareHud();
         hud->levelData = GameData::instance().levelEndlessData.front();
         hud->_currentLevelID = 0;
         for (int i = 0; i < 5; ++i) hud->i_stars.push_back(hidden("Star " + std::to_string(i)));
         hud->endlessDiff.assign(steps().size(), false);
     }
 
-    eng::Object* hidden(const std::string& name) {
-        eng::Object* o = engine_.createObject(name);
-        o->setActive(false);
-        return o;
-    }
     static const std::vector<EndlessLevelDifficultyData>& steps() { return GameData::instance().endlessLevelDiffData; }
 
-    ControlOfPl* turret = nullptr;
-    BonuseCenter* props = nullptr;
-    GameHUDControl* hud = nullptr;
     std::vector<MainStart*> lines;
 };
 

@@ -21,39 +21,31 @@
 #include "game/shell/sound_play.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
-#include "tests/game/data/data_test_support.h"
+#include "tests/game/level_ui/level_hud_fixture.h"
 
 namespace game {
 namespace {
 
-class HudPauseTest : public test::PlayerStateFixture {
+class HudPauseTest : public test::LevelHudFixture {
 protected:
     void SetUp() override {
         start();
         GuideManange::guideIndex = GuideManange::kGuideDone;
-        eng::Object* camera = engine_.createObject("Main Camera");
-        turret = camera->addComponent<ControlOfPl>();
-        camera->addComponent<BonuseCenter>()->currentCop = turret;
+        makeTurret();
         turret->_levelData = GameData::instance().levelData.front();
-        line = camera->addComponent<MainStart>();
-        line->Active = false;
+        line = &addLine();
         line->BaseSpeed = line->saveBaseSpeed = 1.5f;
-        turret->SetOfLines.push_back(line);
-        hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
-        buildLevelHud(*hud);
+        makeBuiltHud();
         frames(1);
         turret->Player_off = 0;
     }
-    void frames(int n) { eng::HeadlessRunner(engine_).runFrames(n); }
     bool paused() const { return hud->p_pause->activeSelf() && GameHUDControl::isGamePause; }
     void press(eng::Key key) {
         engine_.input().queueKey(key);
         frames(1);
     }
 
-    ControlOfPl* turret = nullptr;
     MainStart* line = nullptr;
-    GameHUDControl* hud = nullptr;
 };
 
 TEST_F(HudPauseTest, ThePauseButtonHoldsEveryLineAndItsCloseButtonResumes) {

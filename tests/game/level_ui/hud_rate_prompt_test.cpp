@@ -11,7 +11,7 @@
 #include "game/shell/framework_init.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
-#include "tests/game/data/data_test_support.h"
+#include "tests/game/level_ui/level_hud_fixture.h"
 
 namespace game {
 namespace {
@@ -25,22 +25,18 @@ struct RatePromptCase {
     bool asked;
 };
 
-class HudRatePromptTest : public test::PlayerStateFixture, public testing::WithParamInterface<RatePromptCase> {
+class HudRatePromptTest : public test::LevelHudFixture, public testing::WithParamInterface<RatePromptCase> {
 protected:
     void SetUp() override {
         start();
         FrameworkInit::isShowRate = true;
-        eng::Object* camera = engine_.createObject("Main Camera");
-        camera->addComponent<ControlOfPl>();
-        hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
-        hud->currentBonuseCenter = camera->addComponent<BonuseCenter>();
-        hud->levelData = GameData::instance().levelData.front();
+        makeTurret();
+        makeBareHud();
         hud->p_win = engine_.createObject("Win Panel");
         tips = engine_.createObject("Tips")->addComponent<TipsControl>();
         tips->p_rate = engine_.createObject("p_rate", &tips->object());
         tips->p_rate->setActive(false);
     }
-    GameHUDControl* hud = nullptr;
     TipsControl* tips = nullptr;
 };
 

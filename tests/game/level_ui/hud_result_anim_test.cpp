@@ -17,7 +17,7 @@
 #include "game/shell/sound_play.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
-#include "tests/game/data/data_test_support.h"
+#include "tests/game/level_ui/level_hud_fixture.h"
 
 namespace game {
 namespace {
@@ -30,7 +30,7 @@ std::shared_ptr<eng::AudioClip> longClip() {
     return c;
 }
 
-class HudResultAnimTest : public test::PlayerStateFixture {
+class HudResultAnimTest : public test::LevelHudFixture {
 protected:
     void SetUp() override {
         start();
@@ -39,15 +39,11 @@ protected:
         pool = audio->addComponent<SoundPlay>();
         player->sPlay = pool;
         for (MusicControl::Clip* clip : {&player->star_1, &player->star_2, &player->star_3}) *clip = longClip();
-        eng::Object* camera = engine_.createObject("Main Camera");
-        turret = camera->addComponent<ControlOfPl>();
-        camera->addComponent<BonuseCenter>()->currentCop = turret;
+        makeTurret();
         turret->_levelData = GameData::instance().levelData.front();
-        hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
-        buildLevelHud(*hud);
+        makeBuiltHud();
         frames(1);
     }
-    void frames(int n) { eng::HeadlessRunner(engine_).runFrames(n); }
     int playing(const MusicControl::Clip& clip) const {
         return static_cast<int>(std::count_if(pool->SoundSourceList.begin(), pool->SoundSourceList.end(),
                                               [&](const auto& source) { return source->clip == clip && source->isPlaying(); }));
@@ -55,8 +51,6 @@ protected:
 
     MusicControl* player = nullptr;
     SoundPlay* pool = nullptr;
-    ControlOfPl* turret = nullptr;
-    GameHUDControl* hud = nullptr;
 };
 
 class HudWinAnimTest : public HudResultAnimTest, public testing::WithParamInterface<int> {};

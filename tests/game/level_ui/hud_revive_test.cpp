@@ -17,34 +17,28 @@
 #include "game/shell/framework_init.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
-#include "tests/game/data/data_test_support.h"
+#include "tests/game/level_ui/level_hud_fixture.h"
 #include "tests/game/platform/sdk_test_support.h"
 
 namespace game {
 namespace {
 
-class HudReviveTest : public test::PlayerStateFixture {
+class HudReviveTest : public test::LevelHudFixture {
 protected:
     void SetUp() override {
         start();
-        eng::Object* camera = engine_.createObject("Main Camera");
-        turret = camera->addComponent<ControlOfPl>();
-        camera->addComponent<BonuseCenter>()->currentCop = turret;
+        makeTurret();
         turret->_levelData = GameData::instance().levelData.front();
-        hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
-        buildLevelHud(*hud);
+        makeBuiltHud();
         frames(1);
         FrameworkInit::closeList.clear();
     }
-    void frames(int n) { eng::HeadlessRunner(engine_).runFrames(n); }
     int storedGold() const {
         auto it = store_.values.find("playerGolds");
         return it != store_.values.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : -1;
     }
 
     test::SdkSetup sdk_{engine_};
-    ControlOfPl* turret = nullptr;
-    GameHUDControl* hud = nullptr;
 };
 
 TEST_F(HudReviveTest, TheOfferShowsTheVideoWhenThereIsOneElseTheGoldAndDeclineAfterAWhile) {

@@ -14,7 +14,7 @@
 #include "engine/core/object.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/platform/ad_platform.h"
-#include "tests/game/data/data_test_support.h"
+#include "tests/game/level_ui/level_hud_fixture.h"
 #include "tests/game/platform/sdk_test_support.h"
 
 namespace game {
@@ -29,12 +29,11 @@ const SdkCall kRewardVideoEvent =
     vornCall("AdjustTrackEvent", {std::string(ADPlatform::Adjust_TotalRewardAds_Event), std::string("TotalRewardAds_Event")});
 const SdkCall kDoubleClickEvent = vornCall("FirebaseTrackEvent", {std::string("ClickDoubleAD")});
 
-class HudVideoRewardTest : public test::PlayerStateFixture {
+class HudVideoRewardTest : public test::LevelHudFixture {
 protected:
     void SetUp() override {
         start();
-        hud = engine_.createObject("GameHUD")->addComponent<GameHUDControl>();
-        hud->levelData = GameData::instance().levelData.front();
+        makeBareHud();
         hud->levelData.reward = 20;
         hud->p_moveBack = engine_.createObject("p_moveBack");
         hud->b_doubleAds = engine_.createObject("b_doubleAds");
@@ -45,7 +44,6 @@ protected:
     void deliver() { sdk_.bridge().deliver(); }
 
     test::SdkSetup sdk_{engine_};
-    GameHUDControl* hud = nullptr;
 };
 
 class HudVideoAnswersTest : public HudVideoRewardTest, public testing::WithParamInterface<int> {};

@@ -54,14 +54,6 @@ protected:
         ChainFixture::TearDown();
     }
 
-    BallControl& chainBall(float at, int colour) {
-        BallControl& b = addBall(at, colour);
-        b.object().addComponent<eng::CircleCollider>()->radius = kRadius;
-        return b;
-    }
-    void addRun(float head, const std::vector<int>& colours) {
-        for (size_t i = 0; i < colours.size(); ++i) chainBall(head - float(i) * kSpacing, colours[i]);
-    }
     std::vector<int> colours() const {
         std::vector<int> out;
         for (const BallControl* b : line->GeneratedBalls) out.push_back(b->colorIndex);
