@@ -26,6 +26,7 @@
 #include "game/chain/main_start.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/ball_art.h"
+#include "game/scenes/level_layers.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 
@@ -105,28 +106,28 @@ struct Rig {
             auto* renderer = o->addComponent<BallSpriteRenderer>();
             renderer->sprite = colour.front();
             renderer->gloss = gloss;
-            renderer->sortingOrder = 300 + int(i);
+            renderer->sortingOrder = LevelLayers::kChainOrder + int(i);
             auto* body = o->addComponent<BallControl>();
             body->ccObject = track;
             body->msScript = line;
             body->SetOfS_Balls = colour;
             body->convertSpeed = convert;
             o->addComponent<eng::CircleCollider>()->radius = 0.5f * kDiameter;
-            o->layer = MainStart::kChainLayer;
+            o->layer = LevelLayers::kChain;
             eng::Object* shade = engine.createObject("shadow", o);
             auto* shadowRenderer = shade->addComponent<eng::SpriteRenderer>(shadow);
-            shadowRenderer->sortingOrder = -1;
+            shadowRenderer->sortingOrder = LevelLayers::kBallShadowOrder;
             shadowRenderer->upright = true;
             line->GeneratedBalls.push_back(body);
         }
-        // The level's shooting area lies over every ball; a started chain keeps its
+        // The level's shooting area lies over every ball; the level's layers keep its
         // balls from meeting it and each other.
         eng::Object* area = engine.createObject("Shot Area");
         area->layer = turret->ShotInputLayer;
         const eng::Vec3 far = track->SetOfPoints.back();
         area->localPosition = far * 0.5f;
         area->addComponent<eng::BoxCollider>()->size = {far.x + 20.f, 20.f};
-        line->separateChainLayer();
+        LevelLayers::apply(engine.physics());
         reset();
         engine.runFrame(eng::Time::kPhysicsStep); // bodies start and find their shadows; colliders join
     }

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
 
 namespace eng {
 
@@ -88,6 +89,8 @@ void SceneManager::build(std::string_view sceneName, LoadMode mode) {
     }
     if (mode == LoadMode::Single) {
         while (!scenes_.empty()) unloadNow(*scenes_.back());
+        // The layers the scenes before set are theirs; a panel loaded on top keeps them.
+        engine_.physics().resetLayers();
     }
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(engine_, std::string(sceneName))));
     Scene* scene = scenes_.back().get();

@@ -27,7 +27,9 @@ b2Transform identity() {
 }
 
 void checkLayer(int layer) {
-    if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
+    if (layer < 0 || layer >= kLayerCount) {
+        throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0.." + std::to_string(kLayerCount - 1));
+    }
 }
 
 b2CircleShape circleOf(Vec2 centre, float radius) {
@@ -122,7 +124,7 @@ struct PhysicsWorld::RayFinder {
 // --- world ---
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
-    std::fill(std::begin(meets_), std::end(meets_), kAllLayers);
+    resetLayers();
     // Room for the busiest level's pairs up front, so a step of play never grows a list.
     for (std::vector<Pair>* pairs : {&fresh_, &merged_, &candidates_, &current_, &previous_}) pairs->reserve(kReservedPairs);
     hook_ = engine_.addHook(Phase::AfterPhysicsStep, [this] { step(); });
@@ -141,6 +143,8 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         meets_[b] &= ~(1u << a);
     }
 }
+
+void PhysicsWorld::resetLayers() { std::fill(std::begin(meets_), std::end(meets_), kAllLayers); }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
     checkLayer(a);
@@ -224,7 +228,7 @@ void PhysicsWorld::refresh(uint32_t index) {
     s.radius = shape.radius;
     s.isCircle = shape.isCircle;
     int layer = s.object->layer;
-    bool validLayer = layer >= 0 && layer <= 31;
+    bool validLayer = layer >= 0 && layer < kLayerCount;
     const uint32_t layerBit = validLayer ? 1u << layer : 0u;
     const uint32_t meets = validLayer ? meets_[layer] : 0u;
     // Meeting other layers now: look for pairs again (those that may no longer meet

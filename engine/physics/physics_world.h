@@ -19,7 +19,10 @@ namespace eng {
 
 class Camera;
 
+// Layers 0 to kLayerCount - 1, one bit each in a layer mask.
+inline constexpr int kLayerCount = 32;
 inline constexpr uint32_t kAllLayers = 0xffffffffu;
+static_assert(kLayerCount == 32, "a layer mask holds one bit a layer");
 
 struct CastHit {
     Collider* collider = nullptr;
@@ -35,10 +38,13 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Which layers (0 to 31) meet; all do until told otherwise. Takes effect at the
-    // next step: pairs that may no longer meet end there with an end callback.
+    // Which layers meet; all do until told otherwise. Takes effect at the next step:
+    // pairs that may no longer meet end there with an end callback.
     void setLayersCollide(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
+    // Every layer meets every other again, as in a new world. A scene loaded in place of
+    // the others starts so, whatever the scenes before it set.
+    void resetLayers();
 
     // The collider containing the point: smallest z of its object first, then the
     // nearest centre, then the earliest made.
@@ -62,7 +68,7 @@ private:
         bool hasArea = false;     // polygons: false when empty or squashed flat
         b2AABB box;               // tight, world units
         b2AABB fat;               // the tree's fattened copy
-        uint32_t layerBit = 0;    // 0 for a layer outside 0..31
+        uint32_t layerBit = 0;    // 0 for a layer outside the engine's
         uint32_t meets = 0;       // layers this one meets
         int32_t proxy = b2_nullNode;
         Collider* collider = nullptr; // null once it left; the slot is reused later
@@ -95,7 +101,7 @@ private:
 
     Engine& engine_;
     int hook_ = 0;
-    uint32_t meets_[32];
+    uint32_t meets_[kLayerCount];
     b2DynamicTree tree_;
     std::vector<Slot> slots_;
     std::vector<b2PolygonShape> polygons_; // beside slots_, world-space, used by polygon slots only

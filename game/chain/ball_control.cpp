@@ -7,6 +7,7 @@
 #include "game/chain/ball_state.h"
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
+#include "game/scenes/level_layers.h"
 
 namespace game {
 
@@ -71,7 +72,9 @@ void BallControl::LocalUpdate(float speed) {
         AnimationOfBall(speed);
     }
     if (open) {
-        if (eng::SpriteRenderer* shadow = srShadow.get(); shadow && shadow->sortingOrder > 0) shadow->sortingOrder = -1;
+        if (eng::SpriteRenderer* shadow = srShadow.get(); shadow && shadow->sortingOrder > 0) {
+            shadow->sortingOrder = LevelLayers::kBallShadowOrder;
+        }
     }
 }
 

@@ -5,10 +5,14 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/chain/ball_control.h"
 #include "game/chain/ball_state.h"
+#include "game/scenes/level_layers.h"
 
 namespace game {
 
 namespace {
+
+// Chain balls draw from this order up; under a bridge they drop below it.
+constexpr int kChainOrder = LevelLayers::kChainOrder;
 
 void setShadowOrder(BallControl& body, int order) {
     if (eng::SpriteRenderer* shadow = body.srShadow.get()) shadow->sortingOrder = order;
@@ -26,12 +30,12 @@ void BridgeControl::onTriggerStay(eng::Collider& other) {
         ball.name = BallState::ballUnderOff;
         if (renderer && renderer->sortingOrder >= kChainOrder) {
             renderer->sortingOrder -= kChainOrder;
-            setShadowOrder(*body, kShadowOpen);
+            setShadowOrder(*body, LevelLayers::kBallShadowOrder);
         }
     } else if (body->bridgeState == 1) {
         ball.name = BallState::ballUpOff;
         if (renderer && renderer->sortingOrder < kChainOrder) renderer->sortingOrder += kChainOrder;
-        setShadowOrder(*body, kShadowOnDeck);
+        setShadowOrder(*body, LevelLayers::kShadowOnDeckOrder);
     }
 }
 
@@ -43,7 +47,7 @@ void BridgeControl::onTriggerEnd(eng::Collider& other) {
     ball.name = BallState::ball;
     eng::SpriteRenderer* renderer = ball.getComponent<eng::SpriteRenderer>();
     if (renderer && renderer->sortingOrder < kChainOrder) renderer->sortingOrder += kChainOrder;
-    setShadowOrder(*body, kShadowOpen);
+    setShadowOrder(*body, LevelLayers::kBallShadowOrder);
 }
 
 } // namespace game

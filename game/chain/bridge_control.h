@@ -9,11 +9,6 @@ namespace game {
 
 class BridgeControl : public eng::Component {
 public:
-    // Chain balls draw from this order up; under a bridge they drop below it.
-    static constexpr int kChainOrder = 300;
-    static constexpr int kShadowOnDeck = 298;
-    static constexpr int kShadowOpen = -1;
-
     // The first step inside counts as a step inside.
     void onTriggerBegin(eng::Collider& other) override { onTriggerStay(other); }
     void onTriggerStay(eng::Collider& other) override;

@@ -6,13 +6,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/chain/ball_control.h"
 #include "game/chain/ball_state.h"
-#include "game/chain/bridge_control.h"
 #include "game/chain/curve_creator.h"
+#include "game/scenes/level_layers.h"
 
 namespace game {
 
 namespace {
-constexpr int kChainOrder = BridgeControl::kChainOrder;
+constexpr int kChainOrder = LevelLayers::kChainOrder;
 } // namespace
 
 void HideCollision::visitRefs(eng::RefRemap& remap) {

@@ -6,7 +6,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/chain/ball_color.h"
 #include "game/chain/ball_control.h"
@@ -14,6 +13,7 @@
 #include "game/chain/curve_creator.h"
 #include "game/data/game_bean.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/scenes/level_layers.h"
 #include "game/shell/framework_init.h"
 #include "game/shell/sound_center.h"
 #include "game/turret/bonuse_center.h"
@@ -116,22 +116,12 @@ void MainStart::onStarted() {
     }
     if (rest > 0.f) ConvertTo.y = rest;
 
-    separateChainLayer();
     GetOnce->CanThrow.z = 1.f;
     StartBalls = std::min(StartBalls, NumberOfBalls);
     if (SoundCenter* sounds = SoundCenter::find(engine())) {
         SoundCenter::playOnSlot(engine(), "SC 4", sounds->Start_of_game);
     }
     startRoutine(iStart());
-}
-
-void MainStart::separateChainLayer() {
-    eng::PhysicsWorld& physics = engine().physics();
-    physics.setLayersCollide(kChainLayer, kChainLayer, false);
-    if (const ControlOfPl* turret = GetOnce.get()) {
-        physics.setLayersCollide(kChainLayer, turret->ShotInputLayer, false);
-        physics.setLayersCollide(kChainLayer, turret->PlayerInputLayer, false);
-    }
 }
 
 void MainStart::onDestroyed() {
@@ -339,7 +329,7 @@ void MainStart::generateBall() {
     eng::Object* ball = engine().instantiate(*original, BaseBall->parent());
     ball->localPosition = {kGeneratedAtX, 0.f, 0.f};
     ball->name = std::string(BallState::ball);
-    ball->layer = kChainLayer;
+    ball->layer = LevelLayers::kChain;
     NewBall = ball;
     BallControl* body = ball->getComponent<BallControl>();
     if (!body) {
@@ -358,7 +348,7 @@ void MainStart::generateBall() {
 
     ball->setActive(true);
     if (auto* renderer = ball->getComponent<eng::SpriteRenderer>()) {
-        renderer->sortingOrder = static_cast<int>(GeneratedBalls.size()) + 300;
+        renderer->sortingOrder = static_cast<int>(GeneratedBalls.size()) + LevelLayers::kChainOrder;
     }
     body->ccObject = probe->ccObject;
     body->msScript = probe->msScript;

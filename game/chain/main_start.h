@@ -24,9 +24,6 @@ class CurveCreator;
 class MainStart : public eng::Component {
 public:
     static constexpr float kBallDistance = 0.674f; // world units between neighbouring balls
-    // Physics layer of generated balls. It meets neither itself nor the turret's input
-    // areas: those pairs would be tracked every step with nobody listening.
-    static constexpr int kChainLayer = 10;
     static constexpr std::array<int, 34> fixedLine = {0, 0, 0, 0, 0, 0, 0, 3, 5, 5, 5, 2, 2, 1, 2, 4, 0,
                                                       0, 0, 3, 3, 3, 3, 3, 3, 3, 5, 5, 2, 2, 2, 4, 4, 0};
 
@@ -97,8 +94,6 @@ public:
     void GlobalNormalizeOfLine();
     void MoveEndBack();
     void EndStopAllCoroutunes();
-    // The physics rules of kChainLayer; a started chain sets them.
-    void separateChainLayer();
     // World units between ball i and the ball behind it.
     float gapBehind(int i) const;
     // Matching: destroys a run of three or more around ball `index` (a closing's check

@@ -15,6 +15,7 @@
 #include "game/chain/main_start.h"
 #include "game/data/game_bean.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/scenes/level_layers.h"
 #include "game/shell/music_control.h"
 #include "game/shell/sound_center.h"
 #include "game/turret/bonuse_center.h"
@@ -394,7 +395,7 @@ eng::Routine ThrowBall::GoInLine(int sortOrder, bool isMoveBack) {
     }
     if (BallControl* touched = otherBallControl.get()) own->bridgeState = touched->bridgeState;
     object().name = std::string(BallState::ball);
-    object().layer = MainStart::kChainLayer; // from here on it meets what chain balls meet
+    object().layer = LevelLayers::kChain; // from here on it meets what chain balls meet
     offTail();
 
     int size = static_cast<int>(line->GeneratedBalls.size());
@@ -407,7 +408,7 @@ eng::Routine ThrowBall::GoInLine(int sortOrder, bool isMoveBack) {
     own->setEnabled(true);
     if (auto* renderer = object().getComponent<eng::SpriteRenderer>()) renderer->sortingOrder = sortOrder + 1;
     if (eng::Object* shadow = object().findChild("shadow")) {
-        if (auto* renderer = shadow->getComponent<eng::SpriteRenderer>()) renderer->sortingOrder = -1;
+        if (auto* renderer = shadow->getComponent<eng::SpriteRenderer>()) renderer->sortingOrder = LevelLayers::kBallShadowOrder;
     }
     if (line->BaseBall) object().tag = line->BaseBall->tag;
 

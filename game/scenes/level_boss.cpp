@@ -15,7 +15,7 @@
 #include "game/boss/boss_bullet_control.h"
 #include "game/boss/boss_control.h"
 #include "game/scenes/ball_art.h"
-#include "game/scenes/level_zones.h"
+#include "game/scenes/level_layers.h"
 #include "game/shell/audio_player.h"
 #include "game/turret/control_of_pl.h"
 
@@ -28,13 +28,6 @@ using eng::Object;
 using eng::ParticleEmitter;
 using eng::ParticleSettings;
 using eng::Vec3;
-
-constexpr int kLayerCount = 32;
-// Over the chain, the held balls and the covers (1500), under the effects (2000).
-constexpr int kBossOrder = 1700;
-constexpr int kBarOrder = 1750;
-constexpr int kBulletOrder = 1800;
-constexpr int kBoomOrder = 2050;
 
 constexpr float kBossUnits = 0.011f;   // world units per skeleton unit: the body is about 2 across
 constexpr float kBossRadius = 0.95f;   // the hit circle round the body
@@ -67,7 +60,7 @@ Object* boomTemplate(eng::Scene& scene) {
     const Color violet = Color::rgb(0xb070ff);
     const Color gold = Color::rgb(0xffd060);
 
-    ParticleSettings& f = burstPart(scene, *boom, "Flash", BallArt::glow(1.f), kBoomOrder).settings;
+    ParticleSettings& f = burstPart(scene, *boom, "Flash", BallArt::glow(1.f), LevelLayers::kBoomOrder).settings;
     f.burstCount = 1;
     f.maxParticles = 1;
     f.lifetimeMin = f.lifetimeMax = 0.45f;
@@ -76,7 +69,7 @@ Object* boomTemplate(eng::Scene& scene) {
     f.sizeOverLife = {{0.f, 0.4f}, {0.3f, 1.f}, {1.f, 1.2f}};
     f.colorOverLife = {{0.f, eng::kWhite}, {0.4f, violet}, {1.f, violet.withAlpha(0.f)}};
 
-    ParticleSettings& r = burstPart(scene, *boom, "Ring", BallArt::ring(1.f), kBoomOrder + 1).settings;
+    ParticleSettings& r = burstPart(scene, *boom, "Ring", BallArt::ring(1.f), LevelLayers::kBoomOrder + 1).settings;
     r.burstCount = 1;
     r.maxParticles = 1;
     r.lifetimeMin = r.lifetimeMax = 0.6f;
@@ -85,7 +78,7 @@ Object* boomTemplate(eng::Scene& scene) {
     r.sizeOverLife = {{0.f, 0.2f}, {1.f, 1.f}};
     r.colorOverLife = {{0.f, eng::kWhite}, {0.5f, violet.withAlpha(0.8f)}, {1.f, violet.withAlpha(0.f)}};
 
-    ParticleSettings& s = burstPart(scene, *boom, "Sparks", BallArt::spark(1.f), kBoomOrder + 2).settings;
+    ParticleSettings& s = burstPart(scene, *boom, "Sparks", BallArt::spark(1.f), LevelLayers::kBoomOrder + 2).settings;
     s.burstCount = 40;
     s.maxParticles = 40;
     s.lifetimeMin = 0.5f;
@@ -104,8 +97,9 @@ Object* bulletTemplate(eng::Scene& scene, Object& boss) {
     Object* bullet = scene.createObject("Bullet", &boss);
     bullet->setActive(false);
     bullet->localPosition = kMuzzle;
-    bullet->layer = LevelBoss::kBulletLayer;
-    bullet->addComponent<eng::SpriteRenderer>(svgSprite("anim/boss/bullet", kBulletSize))->sortingOrder = kBulletOrder;
+    bullet->layer = LevelLayers::kBullet;
+    bullet->addComponent<eng::SpriteRenderer>(svgSprite("anim/boss/bullet", kBulletSize))->sortingOrder =
+        LevelLayers::kBulletOrder;
     bullet->addComponent<eng::CircleCollider>()->radius = kBulletRadius;
     bullet->addComponent<BossBulletControl>();
     return bullet;
@@ -115,11 +109,12 @@ Object* bulletTemplate(eng::Scene& scene, Object& boss) {
 Object* healthBar(eng::Scene& scene, Object& boss) {
     Object* bar = scene.createObject("Boss HP", &boss);
     bar->localPosition = kBarAt;
-    bar->addComponent<eng::SpriteRenderer>(svgSprite("anim/boss/hp_back", kBarWidth))->sortingOrder = kBarOrder;
+    bar->addComponent<eng::SpriteRenderer>(svgSprite("anim/boss/hp_back", kBarWidth))->sortingOrder =
+        LevelLayers::kBossBarOrder;
     Object* fill = scene.createObject("i_hp", bar);
     fill->localPosition = {-0.5f * kFillWidth, 0.f, 0.f};
     fill->addComponent<eng::SpriteRenderer>(svgSprite("anim/boss/hp_fill", kFillWidth, {0.f, 0.5f}))->sortingOrder =
-        kBarOrder + 1;
+        LevelLayers::kBossBarOrder + 1;
     return fill;
 }
 
@@ -131,14 +126,6 @@ Object* marker(eng::Scene& scene, const char* name, float x, float y) {
 
 } // namespace
 
-void LevelBoss::setLayerMatrix(eng::PhysicsWorld& physics) {
-    for (int layer = 0; layer < kLayerCount; ++layer) {
-        physics.setLayersCollide(kBossLayer, layer, layer == LevelZones::kShotLayer);
-        physics.setLayersCollide(kBulletLayer, layer, layer == LevelZones::kZoneLayer || layer == kTurretHitLayer);
-        physics.setLayersCollide(kTurretHitLayer, layer, layer == kBulletLayer);
-    }
-}
-
 float LevelBoss::patrolY(const TrackMap& map) {
     float top = -kHighestY;
     for (const TrackMapTrack& track : map.tracks) {
@@ -149,17 +136,16 @@ float LevelBoss::patrolY(const TrackMap& map) {
 
 void LevelBoss::build(eng::Scene& scene, ControlOfPl& turret, const TrackMap& map) {
     eng::Engine& engine = eng::Engine::current();
-    setLayerMatrix(engine.physics());
     const float y = patrolY(map);
 
     Object* bossObject = scene.createObject("Boss");
     bossObject->localPosition = {0.f, y, 0.f};
-    bossObject->layer = kBossLayer;
+    bossObject->layer = LevelLayers::kBoss;
     auto* spine = bossObject->addComponent<eng::SkeletonPlayer>(eng::SkeletonData::load("anim/boss"));
     spine->tracks().setAnimation(0, "daiji", true);
     auto* look = bossObject->addComponent<eng::SkeletonRenderer>();
     look->unitsPerSkeletonUnit = kBossUnits;
-    look->sortingOrder = kBossOrder;
+    look->sortingOrder = LevelLayers::kBossOrder;
     bossObject->addComponent<eng::CircleCollider>()->radius = kBossRadius;
 
     auto* boss = bossObject->addComponent<BossControl>();
@@ -177,7 +163,7 @@ void LevelBoss::build(eng::Scene& scene, ControlOfPl& turret, const TrackMap& ma
     // The turret's hit zone rides on its base, which moves as the turret slides.
     if (Object* base = turret.Player ? turret.Player->parent() : nullptr) {
         Object* zone = scene.createObject(BossBulletControl::kTurretHitZone, base);
-        zone->layer = kTurretHitLayer;
+        zone->layer = LevelLayers::kTurretHit;
         zone->addComponent<eng::CircleCollider>()->radius = kTurretHitRadius;
     }
 }

@@ -16,6 +16,7 @@
 #include "game/chain/score_in_ball.h"
 #include "game/chain/throw_ball.h"
 #include "game/scenes/ball_art.h"
+#include "game/scenes/level_layers.h"
 #include "game/turret/control_of_pl.h"
 
 namespace game {
@@ -27,12 +28,6 @@ using eng::Object;
 using eng::ParticleEmitter;
 using eng::ParticleSettings;
 using eng::Scene;
-
-// Drawing orders: bursts over the chain, scores over everything in the world; trails go
-// just under the shot ball they follow (and its shadow).
-constexpr int kTrailBelowBall = 2;
-constexpr int kBurstOrder = 2000;
-constexpr int kScoreOrder = 2100;
 
 // Copies made with the level: a long combo's bursts and scores at once, and the hit
 // puffs of a few shots in the air. More are made, rarely, when a pool runs dry.
@@ -72,7 +67,7 @@ Object* colourBurst(Scene& scene, Object& parent, const EffectSprites& art, int 
     Object* burst = scene.createObject(std::string("Burst ") + kColourNames[size_t(colorIndex)], &parent);
     burst->setActive(false);
 
-    ParticleEmitter* flash = emitterObject(scene, "Flash", burst, kBurstOrder);
+    ParticleEmitter* flash = emitterObject(scene, "Flash", burst, LevelLayers::kEffectOrder);
     flash->sprite = art.glow;
     ParticleSettings& f = flash->settings;
     f.burstCount = 1;
@@ -83,7 +78,7 @@ Object* colourBurst(Scene& scene, Object& parent, const EffectSprites& art, int 
     f.sizeOverLife = {{0.f, 0.5f}, {0.25f, 1.f}, {1.f, 1.1f}};
     f.colorOverLife = {{0.f, eng::kWhite}, {0.3f, light}, {1.f, base.withAlpha(0.f)}};
 
-    ParticleEmitter* ring = emitterObject(scene, "Ring", burst, kBurstOrder + 1);
+    ParticleEmitter* ring = emitterObject(scene, "Ring", burst, LevelLayers::kEffectOrder + 1);
     ring->sprite = art.ring;
     ParticleSettings& r = ring->settings;
     r.burstCount = 1;
@@ -95,7 +90,7 @@ Object* colourBurst(Scene& scene, Object& parent, const EffectSprites& art, int 
     r.colorOverLife = {{0.f, light}, {0.5f, base.withAlpha(0.85f)}, {1.f, base.withAlpha(0.f)}};
 
     // Solid dots of the ball's own colour: the part that says which colour went.
-    ParticleEmitter* shards = emitterObject(scene, "Shards", burst, kBurstOrder + 2);
+    ParticleEmitter* shards = emitterObject(scene, "Shards", burst, LevelLayers::kEffectOrder + 2);
     ParticleSettings& d = shards->settings;
     d.burstCount = 12;
     d.maxParticles = 12;
@@ -111,7 +106,7 @@ Object* colourBurst(Scene& scene, Object& parent, const EffectSprites& art, int 
     d.sizeOverLife = {{0.f, 1.f}, {0.6f, 0.8f}, {1.f, 0.f}};
     d.colorOverLife = {{0.f, light}, {0.2f, base}, {1.f, base}};
 
-    ParticleEmitter* glints = emitterObject(scene, "Glints", burst, kBurstOrder + 3);
+    ParticleEmitter* glints = emitterObject(scene, "Glints", burst, LevelLayers::kEffectOrder + 3);
     glints->sprite = art.spark;
     ParticleSettings& s = glints->settings;
     s.burstCount = 6;
@@ -165,7 +160,7 @@ Object* hitEffect(Scene& scene, const eng::Sprite& glow) {
     effect->setActive(false);
     effect->addComponent<DestroyEff>()->time = 0.4f;
 
-    ParticleEmitter* flash = emitterObject(scene, "Flash", effect, kBurstOrder);
+    ParticleEmitter* flash = emitterObject(scene, "Flash", effect, LevelLayers::kEffectOrder);
     flash->sprite = glow;
     ParticleSettings& f = flash->settings;
     f.burstCount = 1;
@@ -176,7 +171,7 @@ Object* hitEffect(Scene& scene, const eng::Sprite& glow) {
     f.sizeOverLife = {{0.f, 0.5f}, {1.f, 1.f}};
     f.colorOverLife = {{0.f, Color::rgb(0xfffbe8, 0.95f)}, {1.f, Color::rgb(0xffe9a8, 0.f)}};
 
-    ParticleEmitter* puff = emitterObject(scene, "Puff", effect, kBurstOrder + 1);
+    ParticleEmitter* puff = emitterObject(scene, "Puff", effect, LevelLayers::kEffectOrder + 1);
     puff->sprite = glow;
     ParticleSettings& p = puff->settings;
     p.burstCount = 8;
@@ -215,7 +210,7 @@ Object* buildScoreText(Scene& scene) {
     text->color = eng::kWhite;
     text->outlineColor = ControlOfPl::colorOfBall[0];
     text->outlineWidth = 0.06f;
-    text->sortingOrder = kScoreOrder;
+    text->sortingOrder = LevelLayers::kScoreOrder;
     auto* floating = score->addComponent<ScoreInBall>();
     floating->t_socres = text;
     floating->co = text;
@@ -230,7 +225,7 @@ void dressShotBall(Scene& scene, Object& ball) {
         return;
     }
     const auto* look = ball.getComponent<eng::SpriteRenderer>();
-    const int order = (look ? look->sortingOrder : 0) - kTrailBelowBall;
+    const int order = (look ? look->sortingOrder : 0) - LevelLayers::kTrailBelowBall;
     const eng::Sprite glow = BallArt::glow(1.f);
     shot->normalTailList.clear();
     shot->speedTailList.clear();

@@ -14,6 +14,7 @@
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/scenes/level_layers.h"
 #include "game/turret/bonuse_center.h"
 
 namespace game {
@@ -24,7 +25,6 @@ constexpr float kMarkerIconSize = 0.42f; // world units: the icon sits inside th
 constexpr float kMarkerRingSize = 0.9f;  // the ring circles the ball
 constexpr float kRingArtUnits = 100.f;   // the ring attachment's size in skeleton units
 constexpr float kCoinSize = 0.6f;
-constexpr int kCoinOrder = 2100;         // above the bursts
 
 eng::Sprite sized(const std::string& name, float worldSize) {
     auto texture = eng::TextureCache::shared().get(name);
@@ -62,7 +62,7 @@ void buildLevelProps(eng::Scene& scene, BonuseCenter& props, GameHUDControl& hud
         marker->setActive(false);
 
         eng::Object* coin = scene.createObject("Coin View");
-        coin->addComponent<eng::SpriteRenderer>(sized("art/ui/coin", kCoinSize))->sortingOrder = kCoinOrder;
+        coin->addComponent<eng::SpriteRenderer>(sized("art/ui/coin", kCoinSize))->sortingOrder = LevelLayers::kScoreOrder;
         coin->setActive(false);
         hud.coinView = coin;
     } catch (const eng::AssetError& e) {

@@ -41,6 +41,7 @@
 #include "game/scenes/level_turret.h"
 #include "game/scenes/level_zones.h"
 #include "game/scenes/level_hud.h"
+#include "game/scenes/level_layers.h"
 #include "game/scenes/level_preparation.h"
 #include "game/scenes/level_props.h"
 #include "game/scenes/level_effects.h"
@@ -59,13 +60,6 @@ using eng::Object;
 using eng::Scene;
 using eng::Vec2;
 using eng::Vec3;
-
-// Drawing orders, bottom to top. Chain balls are 300 and up, their shadows -1.
-constexpr int kBackgroundOrder = -1000;
-constexpr int kRoadOrder = -100; // the road's group; its shadow's is one lower
-constexpr int kGlowOrder = -60;
-constexpr int kHoleOrder = -50;
-constexpr int kEffectOrder = 2000;
 
 constexpr float kScreenHeight = 14.f;  // world units the portrait camera shows
 constexpr float kHoleSize = 1.5f;      // world units across
@@ -144,7 +138,7 @@ Object* ballTemplate(Scene& scene, const std::string& name, eng::Sprite frame, c
     auto* renderer = ball->addComponent<BallSpriteRenderer>();
     renderer->sprite = std::move(frame);
     renderer->gloss = gloss;
-    renderer->sortingOrder = 300;
+    renderer->sortingOrder = LevelLayers::kChainOrder;
     auto* body = ball->addComponent<BallControl>();
     body->convertSpeed = convertSpeed;
     body->isBallEnd = isEnd;
@@ -155,7 +149,7 @@ Object* ballTemplate(Scene& scene, const std::string& name, eng::Sprite frame, c
     Object* shade = scene.createObject("shadow", ball);
     shade->localPosition = kBallShadowOffset;
     auto* shadowRenderer = shade->addComponent<eng::SpriteRenderer>(shadow);
-    shadowRenderer->sortingOrder = -1;
+    shadowRenderer->sortingOrder = LevelLayers::kBallShadowOrder;
     shadowRenderer->upright = true;
     shade->addComponent<ShadowControl>()->setOffXY = kBallShadowOffset;
     return ball;
@@ -182,7 +176,7 @@ Object* trailEffect(Scene& scene, const std::string& name, Color head, Color tai
     s.colorOverLife = {{0.f, head}, {0.5f, tail}, {1.f, tail.withAlpha(0.f)}};
     s.additive = false; // light blended over the pale road would wash out to white
     s.space = eng::SimulationSpace::World;
-    emitter->sortingOrder = kEffectOrder;
+    emitter->sortingOrder = LevelLayers::kEffectOrder;
     return effect;
 }
 
@@ -268,15 +262,16 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     const float diameter = MainStart::kBallDistance;
 
     GameHUDControl::gameMode = level.gameMode;
+    LevelLayers::apply(engine.physics());
 
     // The background, the roads and their shadows never move: one picture draws them.
     auto* staticLayers = scene.createObject("Static Layers")->addComponent<eng::CachedLayer>();
-    staticLayers->sortingOrder = kBackgroundOrder;
+    staticLayers->sortingOrder = LevelLayers::kBackgroundOrder;
     staticLayers->overBackground = true;
     if (!map.background.empty()) {
         auto tex = textures.get(map.background);
         Object* background = spriteObject(scene, "Background", eng::Sprite::whole(tex, float(tex->height()) / kScreenHeight),
-                                          {0.f, 0.f, 10.f}, kBackgroundOrder);
+                                          {0.f, 0.f, 10.f}, LevelLayers::kBackgroundOrder);
         staticLayers->add(*background->getComponent<eng::SpriteRenderer>());
     }
     buildSound(scene);
@@ -331,7 +326,7 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
         track->interval = source.interval;
 
         Object* road = scene.createObject(suffixed("Road", i));
-        road->addComponent<eng::SortingGroup>()->sortingOrder = kRoadOrder;
+        road->addComponent<eng::SortingGroup>()->sortingOrder = LevelLayers::kRoadOrder;
         auto* roadRenderer = road->addComponent<eng::MeshRenderer>(roadMesh(source.samples, kRoadWidth), roadTexture);
         roadRenderer->texturePixelsPerUv = 128.f;
         staticLayers->add(*roadRenderer);
@@ -344,11 +339,11 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
         const Vec3 holeAt{source.hole, 0.f};
         Object* hole = spriteObject(scene, suffixed("Finish Base", i),
                                     hud->spx_dongkou_list.front(), holeAt,
-                                    kHoleOrder);
+                                    LevelLayers::kHoleOrder);
         tweens.localRotate(*hole, -360.f, kHoleTurnSeconds).ease(eng::Ease::Linear).loops(-1);
         Object* glow = spriteObject(scene, suffixed("Lose Glow", i),
                                     eng::Sprite::whole(glowTexture, float(glowTexture->width()) / kGlowSize), holeAt,
-                                    kGlowOrder);
+                                    LevelLayers::kGlowOrder);
         tweens.fade(*glow->getComponent<eng::SpriteRenderer>(), 0.45f, kGlowPulseSeconds)
             .from(1.f)
             .ease(eng::Ease::SineInOut)

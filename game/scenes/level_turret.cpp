@@ -13,7 +13,6 @@
 #include "engine/core/object_pool.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/chain/ball_color.h"
 #include "game/chain/ball_control.h"
@@ -25,6 +24,7 @@
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/ball_art.h"
 #include "game/scenes/level_effects.h"
+#include "game/scenes/level_layers.h"
 #include "game/turret/control_of_pl.h"
 
 namespace game {
@@ -34,11 +34,6 @@ namespace {
 using eng::Object;
 using eng::Scene;
 using eng::Vec3;
-
-// Drawing orders: the pads lie on the ground, the cannon over the chain, held balls on it.
-constexpr int kPadOrder = -90;
-constexpr int kSkinOrder = 1400;
-constexpr int kHeldOrder = 1500;
 
 // The body's scale: the firing slot (0.365 of it) shows a held ball at 0.8 of a chain
 // ball; the barrel, along the body's +x, reaches past that slot.
@@ -74,7 +69,7 @@ Object* heldBallTemplate(Scene& scene, const std::string& name, eng::Sprite look
     auto* renderer = ball->addComponent<BallSpriteRenderer>();
     renderer->sprite = std::move(look);
     if (glossy) renderer->gloss = BallArt::gloss(diameter);
-    renderer->sortingOrder = kHeldOrder;
+    renderer->sortingOrder = LevelLayers::kHeldOrder;
     auto* body = ball->addComponent<BallControl>();
     body->convertSpeed = convertSpeed;
     body->colorIndex = colour;
@@ -87,7 +82,7 @@ Object* heldBallTemplate(Scene& scene, const std::string& name, eng::Sprite look
     Object* shade = scene.createObject("shadow", ball);
     shade->localPosition = kBallShadowOffset;
     auto* shadow = shade->addComponent<eng::SpriteRenderer>(BallArt::shadow(diameter));
-    shadow->sortingOrder = kHeldOrder - 1;
+    shadow->sortingOrder = LevelLayers::kHeldOrder - 1;
     shadow->upright = true;
     shade->addComponent<ShadowControl>()->setOffXY = kBallShadowOffset;
     dressShotBall(scene, *ball);
@@ -101,20 +96,11 @@ Object* specialBall(Scene& scene, const std::string& name, eng::Sprite look, boo
     return ball;
 }
 
-// The input layers meet nothing: the shooting area alone would touch every ball.
-void keepInputLayersApart(eng::PhysicsWorld& physics, const ControlOfPl& turret) {
-    for (int layer : {turret.ShotInputLayer, turret.PlayerInputLayer, turret.PlayerBaseLayer, turret.PlayerGuideLayer}) {
-        for (int other = 0; other < 32; ++other) physics.setLayersCollide(layer, other, false);
-    }
-}
-
 } // namespace
 
 void buildLevelTurret(Scene& scene, ControlOfPl& turret, GameHUDControl& hud, const TrackMap& map) {
-    eng::Engine& engine = eng::Engine::current();
     const float diameter = MainStart::kBallDistance;
     const float convert = BallArt::convertSpeed(diameter, map.tracks.front().interval);
-    keepInputLayersApart(engine.physics(), turret);
     if (Object* chainBall = turret.SimpleBall.get()) eng::ObjectPool::attach(*chainBall, kChainBallPool);
 
     Object* base = scene.createObject("Player_base");
@@ -127,7 +113,7 @@ void buildLevelTurret(Scene& scene, ControlOfPl& turret, GameHUDControl& hud, co
         player->tracks().setAnimation(0, "daiji", true);
         auto* look = skin->addComponent<eng::SkeletonRenderer>();
         look->unitsPerSkeletonUnit = kSkinUnits;
-        look->sortingOrder = kSkinOrder;
+        look->sortingOrder = LevelLayers::kSkinOrder;
         skin->setActive(i == 0);
     }
 
@@ -170,7 +156,7 @@ void buildLevelTurret(Scene& scene, ControlOfPl& turret, GameHUDControl& hud, co
             spot->localPosition = {map.baseSpots[i], 0.f};
             spot->layer = turret.PlayerBaseLayer;
             spot->addComponent<eng::CircleCollider>()->radius = kSpotRadius;
-            spot->addComponent<eng::SpriteRenderer>(pad)->sortingOrder = kPadOrder;
+            spot->addComponent<eng::SpriteRenderer>(pad)->sortingOrder = LevelLayers::kPadOrder;
         }
     }
 

@@ -17,6 +17,7 @@
 #include "game/chain/end_control.h"
 #include "game/chain/hide_collision.h"
 #include "game/chain/main_start.h"
+#include "game/scenes/level_layers.h"
 #include "game/turret/control_of_pl.h"
 
 namespace game {
@@ -25,7 +26,6 @@ namespace {
 
 using eng::Object;
 
-constexpr int kLayerCount = 32;
 constexpr float kEndBaseAhead = 0.1f; // past the hole, so the zone clears a ball at the end
 
 const char* objectName(ZoneKind kind) {
@@ -98,14 +98,7 @@ eng::Vec2 LevelZones::endZoneAt(const TrackMapTrack& track) {
     return track.hole + lastStretch(track) * (kEndBaseAhead - EndControl::kOffset.y);
 }
 
-void LevelZones::setLayerMatrix(eng::PhysicsWorld& physics) {
-    for (int layer = 0; layer < kLayerCount; ++layer) {
-        physics.setLayersCollide(kZoneLayer, layer, layer == kShotLayer || layer == MainStart::kChainLayer);
-    }
-}
-
 void LevelZones::build(eng::Scene& scene, const TrackMap& map, const ControlOfPl& turret) {
-    setLayerMatrix(eng::Engine::current().physics());
     for (const TrackMapZone& z : map.zones) {
         Object* zone = nullptr;
         if (z.kind == ZoneKind::End) {
@@ -115,16 +108,16 @@ void LevelZones::build(eng::Scene& scene, const TrackMap& map, const ControlOfPl
             zone = scene.createObject(objectName(z.kind));
             zone->localPosition = {z.shape.centre, 0.f};
         }
-        zone->layer = kZoneLayer;
+        zone->layer = LevelLayers::kZone;
         addCollider(*zone, z.shape);
 
-        int artOrder = kCoverOrder;
+        int artOrder = LevelLayers::kCoverOrder;
         switch (z.kind) {
         case ZoneKind::ReadyUp: zone->addComponent<BallReadyUpBridge>(); break;
         case ZoneKind::ReadyDown: zone->addComponent<BallReadyDownBridge>(); break;
         case ZoneKind::Bridge:
             zone->addComponent<BridgeControl>();
-            artOrder = kBridgeOrder;
+            artOrder = LevelLayers::kBridgeOrder;
             break;
         case ZoneKind::Hide: zone->addComponent<HideCollision>()->DestroyThen_In = z.destroy; break;
         case ZoneKind::Boundary: zone->addComponent<HideCollision>()->DestroyThen_In = true; break;

@@ -16,6 +16,7 @@
 #include "game/chain/main_start.h"
 #include "game/data/game_bean.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/scenes/level_layers.h"
 #include "game/shell/music_control.h"
 #include "game/shell/sound_center.h"
 
@@ -139,7 +140,7 @@ void BonuseCenter::followCarrier(BallControl& carrier) {
     o.setPosition(markerAt);
     if (!CurrentBallSp) CurrentBallSp = carrier.object().getComponent<eng::SpriteRenderer>();
     const eng::SpriteRenderer* carrierSprite = CurrentBallSp.get();
-    const int order = (carrierSprite ? carrierSprite->sortingOrder : 0) + kMarkerOrderAbove;
+    const int order = (carrierSprite ? carrierSprite->sortingOrder : 0) + LevelLayers::kMarkerAboveBall;
     if (order == markerOrder_) return;
     markerOrder_ = order;
     for (eng::MeshRenderer* r : _meshRenderer) r->sortingOrder = order - 1;

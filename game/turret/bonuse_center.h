@@ -39,7 +39,6 @@ public:
     static constexpr int kMarkerMinBalls = 6;        // a line needs this many balls to carry a marker
     static constexpr int kLightningPicks = 4;
     static constexpr int kBuffGold = 10;
-    static constexpr int kMarkerOrderAbove = 50;     // the marker draws this far above its carrier
     static constexpr float kMarkerFadeStep = 0.1f;   // alpha gained per frame as it appears
     // The ring's skin by colour index 0 to 6 (anything else is "green").
     static const char* skinOfColor(int color);

@@ -17,6 +17,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/chain/ball_sprites_data.h"
 #include "game/data/level_data.h"
+#include "game/scenes/level_layers.h"
 
 namespace eng {
 class Camera;
@@ -50,12 +51,11 @@ public:
     bool EditCameraSize = false;                 // fit the camera size to the screen at start
     std::vector<eng::Ref<MainStart>> SetOfLines; // the chain lines; after start the enabled ones
     eng::Ref<eng::Object> SetOfLinesCC2;         // the second track: line 1 runs while it is active
-    // Layers (0 to 31) the input casts test one at a time; none is a layer of balls or
-    // track zones (0 and 10).
-    int ShotInputLayer = 8;    // the shooting area
-    int PlayerInputLayer = 9;  // the turret itself: tap to swap, drag to move
-    int PlayerBaseLayer = 12;  // the base spots the turret jumps to (modes 0 and 2)
-    int PlayerGuideLayer = 13; // the tutorial's shooting target
+    // Layers the input casts test one at a time; none is a layer of balls or zones.
+    int ShotInputLayer = LevelLayers::kShotInput;     // the shooting area
+    int PlayerInputLayer = LevelLayers::kTurretInput; // the turret itself: tap to swap, drag to move
+    int PlayerBaseLayer = LevelLayers::kBaseSpot;     // the base spots the turret jumps to (modes 0 and 2)
+    int PlayerGuideLayer = LevelLayers::kGuide;       // the tutorial's shooting target
     std::shared_ptr<const BallSpritesData> ballSpritesData; // ball frames by colour index
     eng::Ref<eng::Object> Player;      // the turret body; it turns. Its parent is the base; it moves
     eng::Ref<eng::Object> SimpleBall;  // template of a chain ball: a fired ball takes its scale

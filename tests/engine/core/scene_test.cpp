@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
 #include "tests/engine/core/probe.h"
 
 namespace eng {
@@ -74,6 +75,21 @@ TEST_F(SceneFixture, AdditiveLoadAndUnload) {
     EXPECT_EQ(engine.find("sign"), nullptr);
     EXPECT_NE(engine.find("lobby"), nullptr);
     EXPECT_EQ(engine.scenes().loaded().size(), 1u);
+}
+
+TEST_F(SceneFixture, ASceneLoadedInPlaceOfTheOthersStartsWithEveryLayerMeetingAndOneOnTopKeepsThem) {
+    engine.scenes().loadNow("Level 3");
+    PhysicsWorld& physics = engine.physics();
+    physics.setLayersCollide(10, 10, false);
+    physics.setLayersCollide(0, kLayerCount - 1, false);
+
+    engine.scenes().loadNow("Sign", LoadMode::Additive);
+    EXPECT_FALSE(physics.layersCollide(10, 10)) << "a panel on top plays over the level's layers";
+
+    engine.scenes().loadNow("Level");
+    for (int a = 0; a < kLayerCount; ++a) {
+        for (int b = 0; b < kLayerCount; ++b) ASSERT_TRUE(physics.layersCollide(a, b)) << a << " and " << b;
+    }
 }
 
 TEST_F(SceneFixture, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {

@@ -7,6 +7,7 @@
 #include "engine/render/render_registry.h"
 #include "engine/render/text_renderer.h"
 #include "game/chain/score_in_ball.h"
+#include "game/scenes/level_layers.h"
 #include "tests/game/chain/chain_fixture.h"
 
 namespace game {
@@ -391,26 +392,14 @@ TEST_F(ChainStartTest, TheLastBallGeneratedIsTheEndBall) {
     EXPECT_EQ(line->SaveFirstBall, line->GeneratedBalls.front()->c);
 }
 
-TEST_F(ChainStartTest, ChainBallsMeetShotBallsAndZonesButNotEachOther) {
+// Which layers chain balls meet is the level's layer table (tests/game/scenes/level_layers_test.cpp).
+TEST_F(ChainStartTest, GeneratedBallsLieOnTheChainLayer) {
     line->NumberOfBalls = 3;
     line->StartBalls = 3;
     start();
     runUntilGenerated(2);
-    for (const BallControl* b : line->GeneratedBalls) EXPECT_EQ(b->object().layer, MainStart::kChainLayer);
-    const struct {
-        const char* what;
-        int layer;
-        bool meets;
-    } cases[] = {
-        {"another chain ball", MainStart::kChainLayer, false},
-        {"the shooting area", turret->ShotInputLayer, false},
-        {"the turret", turret->PlayerInputLayer, false},
-        {"a shot ball or a zone", 0, true},
-    };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.what);
-        EXPECT_EQ(engine.physics().layersCollide(MainStart::kChainLayer, k.layer), k.meets);
-    }
+    ASSERT_FALSE(line->GeneratedBalls.empty());
+    for (const BallControl* b : line->GeneratedBalls) EXPECT_EQ(b->object().layer, LevelLayers::kChain);
     line->EndStopAllCoroutunes();
 }
 

@@ -13,6 +13,7 @@
 #include "game/chain/hide_collision.h"
 #include "game/chain/track_map_file.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/level_layers.h"
 #include "game/scenes/level_zones.h"
 #include "tests/game/chain/chain_fixture.h"
 #include "tests/game/chain/straight_map.h"
@@ -258,7 +259,7 @@ protected:
 TEST_F(TrackTriggerLevelTest, LoopLevelHidesBallsUnderItsBridgeAndShowsThemOnIt) {
     const eng::Object* bridge = engine.find("Bridge");
     ASSERT_NE(bridge, nullptr);
-    EXPECT_EQ(bridge->layer, LevelZones::kZoneLayer);
+    EXPECT_EQ(bridge->layer, LevelLayers::kZone);
     const eng::Vec3 end = engine.find("End")->position();
     EXPECT_NEAR(end.x, LevelZones::endZoneAt(map.tracks[0]).x, 1e-4f);
     EXPECT_NEAR(end.y, LevelZones::endZoneAt(map.tracks[0]).y, 1e-4f);
@@ -272,10 +273,10 @@ TEST_F(TrackTriggerLevelTest, LoopLevelHidesBallsUnderItsBridgeAndShowsThemOnIt)
                 const int drawn = o.getComponent<eng::SpriteRenderer>()->sortingOrder;
                 if (o.name == BallState::ballUnderOff) {
                     ++under;
-                    wrong += drawn >= LevelZones::kBridgeOrder;
+                    wrong += drawn >= LevelLayers::kBridgeOrder;
                 } else if (o.name == BallState::ballUpOff) {
                     ++over;
-                    wrong += drawn <= LevelZones::kBridgeOrder || b->srShadow->sortingOrder <= LevelZones::kBridgeOrder;
+                    wrong += drawn <= LevelLayers::kBridgeOrder || b->srShadow->sortingOrder <= LevelLayers::kBridgeOrder;
                 }
                 // Right under the deck on the first pass: hidden by it.
                 const eng::Vec3 p = o.position();

@@ -233,7 +233,7 @@ TEST_F(PropsTest, AMarkerRidesItsBallAndDrawsAboveIt) {
     const eng::Vec3 at = props->ObjectBonuse->object().position();
     EXPECT_FLOAT_EQ(at.x, 12.f);
     EXPECT_FLOAT_EQ(at.y, 3.f);
-    EXPECT_EQ(props->ObjectBonuse->sortingOrder, 300 + BonuseCenter::kMarkerOrderAbove + 1);
+    EXPECT_EQ(props->ObjectBonuse->sortingOrder, 300 + LevelLayers::kMarkerAboveBall + 1);
     EXPECT_TRUE(props->ActiveBonuse);
 }
 
