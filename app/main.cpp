@@ -37,6 +37,8 @@
 #include "engine/core/input_script.h"
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/lobby_scene.h"
+#include "game/screens/level_infor_control.h"
+#include "game/screens/level_select_control.h"
 #include "game/scenes/start_scene.h"
 #include "game/scenes/title_scene.h"
 #include "game/shell/build_switches.h"
@@ -185,6 +187,8 @@ int main(int argc, char** argv) {
     app::registerSandboxScene(engine.scenes());
     game::registerGalleryScene(engine.scenes());
     game::registerLevelScenes(engine.scenes());
+    game::LevelSelectControl::registerScene(engine.scenes());
+    game::LevelInforControl::registerScene(engine.scenes());
     // ---- start-up: the first scene's keeper loads the tables and the player's state and
     // opens the tutorial or the start scene; a scene on the command line comes instead ----
     game::registerStartScene(engine.scenes());

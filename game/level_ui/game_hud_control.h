@@ -238,6 +238,7 @@ private:
     eng::Routine closeBuyPropLater();
     eng::Routine showReviveCloseButtonLater();
     void loadLevel();
+    void backKeyQuits(const eng::Ref<eng::Object>& panel);
     eng::Routine showLater(eng::Ref<eng::Object> details);
     void subscribeResultAnimations();
     // Plays `animation` once on `player`; false when there is nothing to play it on.

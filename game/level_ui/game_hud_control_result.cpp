@@ -16,6 +16,7 @@
 #include "game/platform/rewarded_video.h"
 #include "game/platform/vorn_platform.h"
 #include "game/screens/tips_control.h"
+#include "game/shell/framework_init.h"
 #include "game/shell/load_scene.h"
 #include "game/shell/music_control.h"
 #include "game/shell/sound_center.h"
@@ -160,6 +161,7 @@ void GameHUDControl::showWin() {
     show(b_doubleAds, VornPlatform::HasVideo(ADPlatform::PAGE_FREE));
     show(view_win_infor, false);
     show(p_win, true);
+    backKeyQuits(p_win);
     setText(t_goldNum, "x" + std::to_string(levelData.reward));
     show(i_key, false);
     // Everything the win grants is stored in one commit, so no part of it can be earned twice.
@@ -254,6 +256,7 @@ void GameHUDControl::showLose() {
     VornPlatform::FirebaseTrackLevelEvent(ADPlatform::FireBase_FailsGamelevel_N, std::to_string(_currentLevelID + 1));
     show(view_lose_infor, false);
     show(p_lose, true);
+    backKeyQuits(p_lose);
     if (!playResult(spine_lose, "UI_shibai_tanchu")) startRoutine(showLater(view_lose_infor));
     GameBean::savePlayerData();
 }
@@ -278,9 +281,16 @@ void GameHUDControl::debug_toWin() {
 
 void GameHUDControl::click_nextLevel() {
     if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
-    const int count = static_cast<int>(GameData::instance().levelData.size());
-    if (GameBean::currentLevelID >= count) GameBean::currentLevelID = count - 1;
-    loadLevel();
+    const std::vector<LevelData>& levels = GameData::instance().levelData;
+    const int count = static_cast<int>(levels.size());
+    if (GameBean::currentLevelID < 0 || GameBean::currentLevelID >= count) {
+        // Past the last level: the lobby, remembering the last level as the one reached.
+        GameBean::currentLevelID = std::max(count - 1, 0);
+        click_quit();
+        return;
+    }
+    if (levels[size_t(GameBean::currentLevelID)].gameMode == 3) loadLevel(); // a boss level has no information panel
+    else LoadScene::loadSceneAdd(std::string(sceneNameText(SceneName::LevelInfor)));
 }
 
 void GameHUDControl::click_replay() {
@@ -289,16 +299,26 @@ void GameHUDControl::click_replay() {
         replayEndless();
         return;
     }
-    loadLevel();
+    if (gameMode == 3) loadLevel();
+    else LoadScene::loadSceneAdd(std::string(sceneNameText(SceneName::LevelInfor)));
 }
 
-// Until the level information screen exists, both buttons go into the level through the
-// loading screen.
+// On a result panel the back key leaves for the lobby, as the pause panel's quit does;
+// a panel opened on top of it (the level information) closes first.
+void GameHUDControl::backKeyQuits(const eng::Ref<eng::Object>& panel) {
+    if (eng::Object* p = panel.get()) {
+        FrameworkInit::closeList.emplace_back(p, [hud = eng::Ref<GameHUDControl>(this)] {
+            if (hud) hud->click_quit();
+        });
+    }
+}
+
+// Straight into the level at currentLevelID through the loading screen.
 void GameHUDControl::loadLevel() {
     const int count = static_cast<int>(GameData::instance().levelData.size());
     const int number = std::clamp(GameBean::currentLevelID + 1, 1, std::max(count, 1));
     GameBean::selectGameMode = 0;
-    VornPlatform::FirebaseTrackLevelEvent(ADPlatform::FireBase_EnterGamelevel_N, std::to_string(number));
+    VornPlatform::FirebaseTrackLevelEvent(ADPlatform::FireBase_EnterGamelevel_N, std::to_string(GameBean::currentLevelID + 1));
     LoadScene::loadSceneLoadingHUD("Level " + std::to_string(number));
 }
 

@@ -6,6 +6,8 @@
 #include "game/scenes/gallery_control.h"
 #include "game/scenes/gallery_window.h"
 #include "game/screens/level_control.h"
+#include "game/screens/level_infor_control.h"
+#include "game/screens/level_select_control.h"
 #include "game/screens/menu_control.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/loading_hud_control.h"
@@ -32,6 +34,8 @@ constexpr std::array kCatalogue = {
     LayoutBinding{"level_hud", bindLevelHud},
     LayoutBinding{"gallery", bindGallery},
     LayoutBinding{"gallery_window", bindScreen<GalleryWindow>},
+    LayoutBinding{"level_infor", bindScreen<LevelInforControl>},
+    LayoutBinding{"level_select", bindScreen<LevelSelectControl>},
     LayoutBinding{"loading_hud", attachTo<LoadingHUDControl>},
     LayoutBinding{"lobby", attachTo<LevelControl>},
     LayoutBinding{"tips", attachTo<TipsControl>},

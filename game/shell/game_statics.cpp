@@ -11,6 +11,8 @@
 #include "game/platform/vorn_platform.h"
 #include "game/scenes/level_preparation.h"
 #include "game/screens/level_control.h"
+#include "game/screens/level_infor_control.h"
+#include "game/screens/level_select_control.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/framework_init.h"
 #include "game/shell/load_scene.h"
@@ -36,6 +38,8 @@ void resetGameStatics() {
     GameHUDControl::resetStatics();
     TipsControl::resetStatics();
     LevelControl::resetStatics();
+    LevelSelectControl::resetStatics();
+    LevelInforControl::resetStatics();
     CameraShakeEffect::resetStatics();
     BonuseCenter::resetStatics();
     VornPlatform::resetStatics();

@@ -3,6 +3,7 @@
 // quit question in the lobby.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/render/render_registry.h"
@@ -19,6 +20,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/scenes/title_scene.h"
 #include "game/screens/level_control.h"
+#include "game/screens/level_infor_control.h"
 #include "game/screens/menu_control.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/framework_init.h"
@@ -43,6 +45,7 @@ protected:
         registerTitleScene(engine_.scenes());
         // The lobby asks the SDK whether a video is there as it starts.
         eng::NativeBridge::of(engine_).setBackend(std::make_unique<test::RecordingBackend>());
+        LevelInforControl::registerScene(engine_.scenes());
     }
     ~StartFlowTest() override {
         engine_.shutdown();
@@ -137,13 +140,17 @@ TEST_F(StartFlowTest, ALevelFromTheLobbyPlaysThroughTheLoadingScreen) {
     EXPECT_NE(GameHUDControl::instance, nullptr);
 }
 
-TEST_F(StartFlowTest, TheResultPanelsReplayGoesThroughTheLoadingScreen) {
+TEST_F(StartFlowTest, TheResultPanelsReplayGoesThroughTheInformationPanelAndTheLoadingScreen) {
     startGame();
     LoadScene::loadSceneLoadingHUD("Level 1");
     ASSERT_TRUE(reach("Level 1"));
     frames(1);
     ASSERT_NE(GameHUDControl::instance, nullptr);
     GameHUDControl::instance->click_replay();
+    frames(2);
+    ASSERT_NE(LevelInforControl::instance, nullptr) << "the level's information opens on top";
+    EXPECT_EQ(LoadingHUDControl::instance, nullptr);
+    LevelInforControl::instance->click_playGame();
     frames(1);
     EXPECT_NE(LoadingHUDControl::instance, nullptr);
     EXPECT_EQ(LoadScene::sceneName, "Level 1");
