@@ -43,6 +43,7 @@ protected:
 
     void SetUp() override {
         eng::NativeBridge::of(engine_).setBackend(std::make_unique<test::RecordingBackend>());
+        FrameworkInit::startScene = "Level"; // straight to the lobby, past the title
         ASSERT_TRUE(openStartScene(engine_)) << FrameworkInit::startError;
         frames(2);
         ASSERT_EQ(engine_.scenes().activeSceneName(), "Level");
