@@ -11,6 +11,7 @@
 #include "game/data/game_data.h"
 #include "game/platform/ad_platform.h"
 #include "game/platform/vorn_platform.h"
+#include "game/screens/level_control.h"
 #include "game/screens/level_select_control.h"
 #include "game/shell/load_scene.h"
 #include "game/shell/music_control.h"
@@ -86,6 +87,7 @@ void LevelSelectItemControl::open() {
     GameBean::selectGameMode = 0;
     LoadScene::loadSceneLoadingHUD("Level " + std::to_string(number));
     // The loading screen covers them until the level replaces every scene.
+    if (LevelControl* lobby = LevelControl::instance) lobby->object().setActive(false);
     if (LevelSelectControl* select = LevelSelectControl::instance) select->object().setActive(false);
 }
 
