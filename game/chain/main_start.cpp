@@ -449,12 +449,7 @@ void MainStart::onlineStep() {
         winScoreStarted_ = true;
         startRoutine(AddWinScore());
         BallControl* last = GeneratedBalls.front();
-        if (last->isBallEnd) {
-            CreateDestroyBall(*last);
-            GeneratedBalls.clear();
-            last->msScript.reset();
-            engine().destroy(&last->object());
-        }
+        if (last->isBallEnd) removeBall(*last, false);
     }
 
     const ControlOfPl* turret = GetOnce.get();

@@ -100,8 +100,18 @@ public:
     // when thisCombo) and pulls the front part back when both sides of the gap match.
     void FindOfColors(int index, bool thisCombo);
     void CreateDestroyBall(const BallControl& forball);
+    // Takes `ball` out of the chain with its burst; with `bonus` it scores the HUD's bonus
+    // points in its colour. Its object goes at the frame's end.
+    void removeBall(BallControl& ball, bool bonus);
+    // IndexStop for the chain as it now stands, the group holding its tail moving at `speed`.
+    void updateIndexStop(float speed);
     // Starts one pull-back at the first far-apart pair of same-coloured neighbours.
     void moveBackAll();
+    // Pulls the part ahead of the gap behind ball B_from back to it, unless a pull-back is
+    // pulling already; whether it started.
+    bool startPullBack(int B_from);
+    // The same for a closing match: the last pull-back started, if it still runs, gives way.
+    void restartPullBack(int B_from);
     CurveCreator* track() const;
 
     // ---- sequences ----
@@ -124,7 +134,6 @@ private:
     void checkClosedGap();
     void controlSpeed();
     void placeProbeEffect(eng::Object& effect, int sample);
-    void startPullBack(int B_from);
     bool subscribed_ = false;
     bool winScoreStarted_ = false;
     // Scratch of the run check, kept to spare allocations.

@@ -48,6 +48,23 @@ void MainStart::CreateDestroyBall(const BallControl& forball) {
     burst->setActive(true);
 }
 
+void MainStart::removeBall(BallControl& ball, bool bonus) {
+    std::erase(GeneratedBalls, &ball);
+    CreateDestroyBall(ball);
+    // The turret beside the chain keeps the score, whether or not this line has started.
+    ControlOfPl* turret = bonus ? object().getComponent<ControlOfPl>() : nullptr;
+    GameHUDControl* hud = GameHUDControl::instance;
+    if (turret && hud) {
+        turret->AddScoreGlobal(hud->Score_Bonuse, ControlOfPl::colorOfIndex(ball.colorIndex), ball.object().position());
+    }
+    ball.msScript.reset();
+    engine().destroy(&ball.object());
+}
+
+void MainStart::updateIndexStop(float speed) {
+    IndexStop = FindStopIndex(static_cast<int>(GeneratedBalls.size()) - 2, 1.f, speed, false);
+}
+
 void MainStart::FindOfColors(int index, bool thisCombo) {
     GlobalNormalizeOfLine();
     const int size = static_cast<int>(GeneratedBalls.size());
@@ -112,10 +129,7 @@ void MainStart::FindOfColors(int index, bool thisCombo) {
                 scored += score;
                 if (scoreColour == eng::kWhite) scoreColour = colour;
             }
-            CreateDestroyBall(*b);
-            std::erase(GeneratedBalls, b);
-            b->msScript.reset();
-            engine().destroy(&b->object());
+            removeBall(*b, false);
         }
         if (turret && scored > 0) turret->AddScoreGlobal(scored, scoreColour, runCentre);
 
@@ -124,22 +138,30 @@ void MainStart::FindOfColors(int index, bool thisCombo) {
             const BallControl& front = ball(F);
             const BallControl& back = ball(F + 1);
             const bool match = front.colorIndex == back.colorIndex || back.colorIndex == kEndBallIndex;
-            if (match && !EndOfLine && !(turret && turret->Player_off != 0)) startPullBack(F);
+            if (match && !EndOfLine && !(turret && turret->Player_off != 0)) restartPullBack(F);
         }
     } else if (F >= 0) {
         moveBackAll();
     }
 
-    if (!GeneratedBalls.empty()) IndexStop = FindStopIndex(static_cast<int>(GeneratedBalls.size()) - 2, 1.f, BaseSpeed, false);
+    if (!GeneratedBalls.empty()) updateIndexStop(BaseSpeed);
     if (turret) turret->SearchAvCollors();
 }
 
-void MainStart::startPullBack(int B_from) {
+bool MainStart::startPullBack(int B_from) {
+    if (isComeBack) return false;
     BaseSpeed = saveBaseSpeed;
-    stopRoutine(c_collisionInline);
-    // Set at once, so a second request in the same step sees a pull-back running.
+    // Set at once, so a second request in the same step sees a pull-back running. One
+    // that is only recovering its speed runs on beside the new one.
     isComeBack = true;
     c_collisionInline = startRoutine(CollisionInline(B_from));
+    return true;
+}
+
+void MainStart::restartPullBack(int B_from) {
+    stopRoutine(c_collisionInline);
+    isComeBack = false;
+    startPullBack(B_from);
 }
 
 void MainStart::moveBackAll() {
@@ -149,10 +171,7 @@ void MainStart::moveBackAll() {
         const BallControl& b = *GeneratedBalls[size_t(i + 1)];
         if (a.c - b.c > kFarApartSamples && a.colorIndex == b.colorIndex) {
             BaseSpeed = saveBaseSpeed;
-            if (!isComeBack) {
-                isComeBack = true;
-                c_collisionInline = startRoutine(CollisionInline(i));
-            }
+            startPullBack(i);
         }
     }
 }
@@ -231,7 +250,7 @@ eng::Routine MainStart::CollisionInline(int B_from) {
             BaseSpeed = props && props->SaveSpeed != 0.f ? props->SaveSpeed : saveBaseSpeed;
         }
     }
-    IndexStop = FindStopIndex(static_cast<int>(GeneratedBalls.size()) - 2, 1.f, BaseSpeed, false);
+    updateIndexStop(BaseSpeed);
     GlobalNormalizeOfLine();
 }
 

@@ -156,14 +156,8 @@ void ThrowBall::joinChainOf(BallControl& touched) {
 void ThrowBall::removeHitBall(BallControl& ball) {
     MainStart* line = mainStart.get();
     if (!line) return;
-    std::erase(line->GeneratedBalls, &ball);
-    line->CreateDestroyBall(ball);
-    ControlOfPl* cop = turret();
-    GameHUDControl* hud = GameHUDControl::instance;
-    if (cop && hud) cop->AddScoreGlobal(hud->Score_Bonuse, ControlOfPl::colorOfIndex(ball.colorIndex), ball.object().position());
-    ball.msScript.reset();
-    engine().destroy(&ball.object());
-    line->IndexStop = line->FindStopIndex(static_cast<int>(line->GeneratedBalls.size()) - 2, 1.f, line->BaseSpeed, false);
+    line->removeBall(ball, true);
+    line->updateIndexStop(line->BaseSpeed);
 }
 
 void ThrowBall::onTriggerBegin(eng::Collider& other) {
@@ -259,11 +253,7 @@ void ThrowBall::hitWithDestroyBall(BallControl& touched) {
         const bool sidesMatch = balls[size_t(i)]->colorIndex == k;
         const bool third = (i > 1 && balls[size_t(i - 2)]->colorIndex == k) ||
                            (i < size - 2 && balls[size_t(i + 1)]->colorIndex == k);
-        if (sidesMatch && third && !line->isComeBack) {
-            line->BaseSpeed = line->saveBaseSpeed;
-            line->isComeBack = true;
-            line->c_collisionInline = line->startRoutine(line->CollisionInline(i - 1));
-        }
+        if (sidesMatch && third) line->startPullBack(i - 1);
     }
     engine().destroy(&object());
 }
@@ -275,24 +265,17 @@ void ThrowBall::hitWithDestroyColor(BallControl& touched) {
     MainStart* line = mainStart.get();
     if (!line) return;
     const int k = touched.colorIndex;
-    ControlOfPl* cop = turret();
-    GameHUDControl* hud = GameHUDControl::instance;
-    const eng::Color colour = ControlOfPl::colorOfIndex(k);
-    auto& balls = line->GeneratedBalls;
+    const auto& balls = line->GeneratedBalls;
     for (size_t j = 0; j < balls.size();) {
         BallControl* b = balls[j];
-        if (b->colorIndex != k || b->object().name != BallState::ball) {
+        if (b->colorIndex == k && b->object().name == BallState::ball) {
+            line->removeBall(*b, true); // the next ball takes its place
+        } else {
             ++j;
-            continue;
         }
-        balls.erase(balls.begin() + static_cast<std::ptrdiff_t>(j));
-        line->CreateDestroyBall(*b);
-        if (cop && hud) cop->AddScoreGlobal(hud->Score_Bonuse, colour, b->object().position());
-        b->msScript.reset();
-        engine().destroy(&b->object());
     }
-    if (cop) cop->SearchAvCollors();
-    line->IndexStop = line->FindStopIndex(static_cast<int>(balls.size()) - 2, 1.f, line->BaseSpeed, false);
+    if (ControlOfPl* cop = turret()) cop->SearchAvCollors();
+    line->updateIndexStop(line->BaseSpeed);
     line->moveBackAll();
     engine().destroy(&object());
 }

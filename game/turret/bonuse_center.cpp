@@ -270,13 +270,10 @@ void BonuseCenter::buff_randomDestroyBall() {
         if (balls.empty()) break;
         BallControl* ball = balls[size_t(random.range(0, int(balls.size())))];
         if (ball->isBallEnd) continue; // a pick of the end cap is lost
-        line->CreateDestroyBall(*ball);
-        std::erase(balls, ball);
-        ball->msScript.reset();
-        engine().destroy(&ball->object());
+        line->removeBall(*ball, false);
     }
     cop->SearchAvCollors();
-    line->IndexStop = line->FindStopIndex(int(balls.size()) - 2, 1.f, line->BaseSpeed, false);
+    line->updateIndexStop(line->BaseSpeed);
 }
 
 // ---- props ----
@@ -315,27 +312,20 @@ void BonuseCenter::prop_destroySameColorBall() {
     ControlOfPl* cop = currentCop.get();
     if (!cop || cop->Player_off != 0) return;
     const int target = mostCommonColor();
-    GameHUDControl* hud = GameHUDControl::instance;
-    const int points = hud ? hud->Score_Bonuse : 0;
-    const eng::Color colour = ControlOfPl::colorOfBall[size_t(target)];
     for (const eng::Ref<MainStart>& ref : cop->SetOfLines) {
         MainStart* line = ref.get();
         if (!line) continue;
-        auto& balls = line->GeneratedBalls;
+        const auto& balls = line->GeneratedBalls;
         for (size_t j = 0; j < balls.size();) {
             BallControl* b = balls[j];
-            if (b->colorIndex != target || !b->ItsBall || b->object().name == BallState::ballOff) {
+            if (b->colorIndex == target && b->ItsBall && b->object().name != BallState::ballOff) {
+                line->removeBall(*b, true); // the next ball takes its place
+            } else {
                 ++j;
-                continue;
             }
-            balls.erase(balls.begin() + std::ptrdiff_t(j));
-            line->CreateDestroyBall(*b);
-            cop->AddScoreGlobal(points, colour, b->object().position());
-            b->msScript.reset();
-            engine().destroy(&b->object());
         }
         cop->SearchAvCollors();
-        line->IndexStop = line->FindStopIndex(int(balls.size()) - 2, 1.f, 0.01f, false);
+        line->updateIndexStop(0.01f);
     }
     if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::destroy_ball);
 }
@@ -348,7 +338,7 @@ void BonuseCenter::ResetSpeed() {
             MainStart* line = ref.get();
             if (!line) continue;
             line->BaseSpeed = line->saveBaseSpeed;
-            line->IndexStop = line->FindStopIndex(int(line->GeneratedBalls.size()) - 2, 1.f, line->BaseSpeed, false);
+            line->updateIndexStop(line->BaseSpeed);
         }
     }
     SaveSpeed = 0.f;
