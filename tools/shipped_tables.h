@@ -169,20 +169,24 @@ inline LevelLine chapterLevel(int n) {
     l.map = boss ? (block % 2 == 0 ? 2 : 4) : (n < 10 ? kFirstBlockMaps[slot] : kBlockMaps[slot]);
     const bool twoTracks = l.map == kTwoTrackMap;
 
-    const int colourCount = n < 20 ? 3 : n < 80 ? 4 : n < 180 ? 5 : 6;
+    // Five colours at most: with a sixth the runs grow so short that a chain is cleared by luck.
+    const int colourCount = n < 20 ? 3 : n < 80 ? 4 : 5;
     l.colours1 = colours(colourCount, chapter);
     l.colours2 = l.colours1;
 
     // Two chains share the player's attention, and a boss chain never ends: both run
-    // fewer and slower balls than a single chain of the same grade.
+    // fewer and slower balls than a single chain of the same grade. The later chapters'
+    // tracks are shorter and sharper, so the chains' own numbers rise gently.
     const double ballScale = twoTracks ? 0.6 : 1.0;
     const double speedScale = twoTracks ? 0.9 : boss ? 0.85 : 1.0;
-    l.ballNum = static_cast<int>(roundTo((40 + 70 * d) * ballScale, 2));
-    l.baseSpeed = roundTo((0.05 + 0.06 * d) * speedScale, 0.001);
+    l.ballNum = static_cast<int>(roundTo((40 + 30 * d) * ballScale, 2));
+    l.baseSpeed = roundTo((0.045 + 0.02 * d) * speedScale, 0.001);
     l.endSpeed = roundTo(l.baseSpeed * 0.5, 0.001);
-    l.startBalls = std::min(l.ballNum, static_cast<int>(std::lround(10 + 12 * d)));
-    l.pushSpeed = roundTo(0.2 + 0.1 * d, 0.01);
-    l.pushProgress = roundTo(0.2 + 0.1 * d, 0.01);
+    // The opening rush: a few balls over the track's first sixth. More would bring the
+    // head of the chain near the hole of a short track before the first shot.
+    l.startBalls = std::min(l.ballNum, static_cast<int>(std::lround(8 + 2 * d)));
+    l.pushSpeed = roundTo(0.15 + 0.03 * d, 0.01);
+    l.pushProgress = roundTo(0.15 + 0.03 * d, 0.01);
     l.slowdownShare = static_cast<int>(std::lround(15 - 6 * d));
     l.runs = runLengths(d);
 
