@@ -108,6 +108,7 @@ public:
     static constexpr int kBridgeOrder = 290;       // over the balls under it (lowered by kChainOrder)...
     static constexpr int kShadowOnDeckOrder = 298; // ...under the shadows of balls on its deck
     static constexpr int kChainOrder = 300;        // chain balls, from this up by their place in the chain
+    static constexpr int kAimGuideOrder = 1300;    // the aim guide's dots, over the chain, under the cannon
     static constexpr int kSkinOrder = 1400;        // the cannon, over the chain
     static constexpr int kHeldOrder = 1500;        // held balls on the cannon; their shadows one lower
     static constexpr int kCoverOrder = 1500;       // hiding covers, over every chain ball

@@ -10,6 +10,7 @@
 #include "game/chain/main_start.h"
 #include "game/data/game_bean.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/scenes/level_layers.h"
 #include "game/turret/control_of_pl.h"
 
 namespace game {
@@ -35,7 +36,7 @@ void AimGuide::visitRefs(eng::RefRemap& remap) { remap(turret); }
 
 void AimGuide::onCreated() {
     mesh_ = std::make_shared<eng::Mesh>();
-    object().addComponent<eng::MeshRenderer>(mesh_, nullptr, kDotColor)->sortingOrder = kOrder;
+    object().addComponent<eng::MeshRenderer>(mesh_, nullptr, kDotColor)->sortingOrder = LevelLayers::kAimGuideOrder;
 }
 
 std::optional<float> AimGuide::firstContact(eng::Vec2 from, eng::Vec2 dir, std::span<const eng::Ref<MainStart>> lines) {

@@ -24,7 +24,6 @@ public:
     static constexpr float kDotSpacing = 0.42f; // world units between dot centres
     static constexpr float kDotRadius = 0.075f;
     static constexpr float kDotAlpha = 0.75f;
-    static constexpr int kOrder = 1300; // over the road and the chain, under the turret
 
     eng::Ref<ControlOfPl> turret;
 
