@@ -5,6 +5,8 @@
 #include "engine/anim/skeleton_player.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/grey_textures.h"
 
 namespace eng {
 
@@ -47,7 +49,14 @@ void UiSkeletonRenderer::drawUi(UiDrawContext& context) {
         const Bone& bone = skeleton.bones()[size_t(skeleton.data().slots[i].bone)];
         Vec2 quad[4];
         corners(root * bone.world * AttachmentSprites::placement(*slot.attachment, *sprite), sprite->size(), quad);
-        context.list.addQuad(sprite->texture.get(), quad, sprite->uvRect(), c);
+        const Texture* texture = sprite->texture.get();
+        if (drawsGrey() && texture) {
+            // Locked chests and the like: the grey copy of the pictures, not only of the tint.
+            if (const Texture* raster = DrawList::rasterForQuad(texture, quad, sprite->uvRect())) {
+                if (const Texture* g = GreyTextures::shared().greyOf(sprite->texture, *raster)) texture = g;
+            }
+        }
+        context.list.addQuad(texture, quad, sprite->uvRect(), c);
     }
 }
 

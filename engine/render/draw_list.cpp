@@ -76,12 +76,15 @@ void DrawList::finish(DrawItem& item, uint32_t firstVertex) {
     item.bounds = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+const Texture* DrawList::rasterForQuad(const Texture* texture, const Vec2 (&corners)[4], Rect uv) {
+    if (!texture || !texture->isVector()) return texture;
+    float w = distance(corners[0], corners[1]) / std::max(std::fabs(uv.width), 1e-6f);
+    float h = distance(corners[0], corners[3]) / std::max(std::fabs(uv.height), 1e-6f);
+    return &texture->rasterFor(int(std::ceil(w)), int(std::ceil(h)));
+}
+
 void DrawList::addQuad(const Texture* texture, const Vec2 (&corners)[4], Rect uv, Color color, DrawShape shape) {
-    if (texture && texture->isVector()) {
-        float w = distance(corners[0], corners[1]) / std::max(std::fabs(uv.width), 1e-6f);
-        float h = distance(corners[0], corners[3]) / std::max(std::fabs(uv.height), 1e-6f);
-        texture = &texture->rasterFor(int(std::ceil(w)), int(std::ceil(h)));
-    }
+    texture = rasterForQuad(texture, corners, uv);
     uint32_t base = uint32_t(vertices_.size());
     DrawItem& item = begin(shape, texture, color);
     Rgba8 c = toRgba8(color);

@@ -69,6 +69,9 @@ public:
     void popClip();
 
     // --- textured ---
+    // The pixels a quad with these corners and texture coordinates draws of `texture`:
+    // a vector image's raster at that size, any other texture itself.
+    static const Texture* rasterForQuad(const Texture* texture, const Vec2 (&corners)[4], Rect uv);
     // A quad with corners in screen pixels: bottom-left, bottom-right, top-right,
     // top-left; `uv` is the texture region (u right, v down). A vector texture is
     // rasterised at the quad's on-screen size.

@@ -186,7 +186,10 @@ void LevelControl::keyBoxLook() {
     if (eng::Object* box = b_keyBox.get()) {
         if (auto* image = box->getComponent<eng::Graphic>()) look.applyTo(*image);
     }
-    if (eng::SkeletonPlayer* chest = spine_boxButton.get()) chest->tracks().setAnimation(0, canOpen ? "kekai" : "jingzhi", true);
+    if (eng::SkeletonPlayer* chest = spine_boxButton.get()) {
+        chest->tracks().setAnimation(0, canOpen ? "kekai" : "jingzhi", true);
+        if (auto* drawn = chest->object().getComponent<eng::Graphic>()) look.applyTo(*drawn);
+    }
     if (eng::Text* keys = t_keyNum.get()) keys->text = std::to_string(GameBean::playerKeyNum) + "/" + std::to_string(kKeysPerBox);
 }
 

@@ -96,11 +96,24 @@ TEST_F(UiAnimTest, AnInterfaceSkeletonDrawsItsSlotsAroundThePivot) {
     player->tracks().setAnimation(0, "fashe", false);
     runFrames(engine, 12);
     EXPECT_EQ(backend.itemsFrom(view).size(), 3u) << "the flash shows at 0.2 s";
+    const Texture* painted = backend.itemsFrom(view)[0]->texture;
     view->grey = true;
     frame();
-    Color c = backend.itemsFrom(view)[0]->color;
+    const DrawItem& greyBase = *backend.itemsFrom(view)[0];
+    Color c = greyBase.color;
     EXPECT_FLOAT_EQ(c.r, c.g);
     EXPECT_FLOAT_EQ(c.g, c.b);
+    ASSERT_NE(greyBase.texture, nullptr);
+    EXPECT_NE(greyBase.texture, painted) << "the pictures themselves are drawn grey";
+    const Texture& greyPicture = *greyBase.texture;
+    int coloured = 0;
+    for (int y = 0; y < greyPicture.height(); ++y) {
+        for (int x = 0; x < greyPicture.width(); ++x) {
+            const uint32_t px = greyPicture.pixels()[size_t(y) * size_t(greyPicture.pitchPixels()) + size_t(x)];
+            if (((px >> 16) & 0xff) != (px & 0xff) || ((px >> 8) & 0xff) != (px & 0xff)) ++coloured;
+        }
+    }
+    EXPECT_EQ(coloured, 0);
     EXPECT_FALSE(canvas->raycast(pivot)) << "decoration takes no touches";
     EXPECT_TRUE(errors.empty());
 }
