@@ -148,9 +148,11 @@ void winPanel(Ink& ink, const Panel& p, const std::vector<const LevelSummary*>& 
     }
 }
 
+// Room for every median with a margin; one run's long spread would squash the rest, so
+// spreads past the top are cut at it.
 double topOf(const std::vector<const LevelSummary*>& levels) {
-    int most = 1;
-    for (const LevelSummary* s : levels) most = std::max(most, s->maxShots);
+    double most = 1.0;
+    for (const LevelSummary* s : levels) most = std::max(most, s->medianShots * 1.3);
     return most;
 }
 
@@ -194,7 +196,7 @@ void layDifficultyChart(eng::DrawList& list, const std::vector<LevelSummary>& le
     for (auto k = std::rbegin(kKinds); k != std::rend(kKinds); ++k) legend(k->kind, k->color, false);
 
     const int slots = std::max<int>(1, int(chapter.size()));
-    const double shotTop = topOf(chapter) * 1.05;
+    const double shotTop = topOf(chapter);
     const double shotStep = niceStep(shotTop, 8);
     const Panel shots{shotArea, slots, std::ceil(shotTop / shotStep) * shotStep};
     const Panel wins{winArea, slots, 1.0};
@@ -238,7 +240,7 @@ void layDifficultyChart(eng::DrawList& list, const std::vector<LevelSummary>& le
     // their own scale of shots per run, and the share of runs that lit all five stars.
     const Rect endShots{chapterRight + gap, shotArea.y, endlessWidth, shotArea.height};
     const Rect endWins{chapterRight + gap, winArea.y, endlessWidth, winArea.height};
-    const double endTop = topOf(endless) * 1.05;
+    const double endTop = topOf(endless);
     const double endStep = niceStep(endTop, 8);
     const Panel es{endShots, int(endless.size()), std::ceil(endTop / endStep) * endStep};
     const Panel ew{endWins, int(endless.size()), 1.0};

@@ -15,17 +15,25 @@ std::string readText(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The log's last line that says something: a stopped game's reason is its last word.
-std::string lastLine(std::string_view log) {
-    const size_t end = log.find_last_not_of(" \t\r\n");
-    if (end == std::string_view::npos) return {};
-    log = log.substr(0, end + 1);
-    const size_t start = log.find_last_of('\n');
-    return std::string(log.substr(start == std::string_view::npos ? 0 : start + 1).substr(0, 200));
+// Why a run stopped: the log's last line that is neither the game's routine news ("[Log]",
+// such as the reminders it schedules on the way out) nor a frame of a backtrace.
+std::string reasonLine(std::string_view log) {
+    std::string_view fallback;
+    while (!log.empty()) {
+        const size_t cut = log.find_last_of('\n', log.size() - 1);
+        std::string_view line = cut == std::string_view::npos ? log : log.substr(cut + 1);
+        log = cut == std::string_view::npos ? std::string_view() : log.substr(0, cut);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        if (line.empty()) continue;
+        if (fallback.empty()) fallback = line;
+        if (line.find(" [Log] ") != std::string_view::npos || line.find(" [0x") != std::string_view::npos) continue;
+        return std::string(line.substr(0, 200));
+    }
+    return std::string(fallback.substr(0, 200));
 }
 
 std::string withLog(std::string note, std::string_view log) {
-    const std::string last = lastLine(log);
+    const std::string last = reasonLine(log);
     return last.empty() ? note : note + ": " + last;
 }
 

@@ -51,6 +51,15 @@ TEST(RunResult, ARunWithoutAGameOutcomeSaysWhy) {
          "ended by signal 11 (Segmentation fault): SIGSEGV in BallControl::update"},
         {exited(1), "", "[Log] loading\nLevel 3: levels/map_9.json: no such map\n", "error",
          "exit code 1: Level 3: levels/map_9.json: no such map"},
+        // The reminders logged on the way out and a backtrace are not the reason.
+        {exited(1), "",
+         "2026-12-25 02:39:07.746 [Error] map_3.json: is not valid JSON\n"
+         "/build/game(main+0x10a3) [0x55c4dd4c7723]\n"
+         "Level 3: This level's map cannot be played: map_3.json: is not valid JSON\r\n"
+         "2026-12-25 02:39:07.749 [Log] reminder: Come back warriors!\n\n",
+         "error", "exit code 1: Level 3: This level's map cannot be played: map_3.json: is not valid JSON"},
+        {crashed, "", "2026-12-25 02:39:07.746 [Error] SIGSEGV\n/build/game(+0x9b007) [0x55c4dd4a7007]\n", "crash",
+         "ended by signal 11 (Segmentation fault): 2026-12-25 02:39:07.746 [Error] SIGSEGV"},
         // Progress the disk refused fails the run even with a report written.
         {exited(1), kWinReport, "The progress of this run could not be saved: disk full", "error",
          "exit code 1: The progress of this run could not be saved: disk full"},
