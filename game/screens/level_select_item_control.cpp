@@ -37,6 +37,7 @@ void LevelSelectItemControl::bindWidgets(const eng::LayoutBinder& b) {
     b.bind("view_unlock", view_unlock);
     b.bind("view_lock", view_lock);
     b.bind("i_bossLeve", i_bossLeve);
+    b.bind("i_current", i_current);
 }
 
 void LevelSelectItemControl::setData(int id) {
@@ -57,6 +58,7 @@ void LevelSelectItemControl::setData(int id) {
         if (t) t->object().setActive(false);
     }
     isLock = GameBean::getLevelProgrees() < levelID;
+    show(i_current, GameBean::getLevelProgrees() == levelID);
     if (isLock) {
         show(view_lock, true);
     } else {
@@ -98,6 +100,7 @@ void LevelSelectItemControl::visitRefs(eng::RefRemap& remap) {
     remap(view_unlock);
     remap(view_lock);
     remap(i_bossLeve);
+    remap(i_current);
 }
 
 } // namespace game

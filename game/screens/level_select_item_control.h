@@ -25,6 +25,7 @@ public:
     std::vector<eng::Ref<eng::Object>> starList;    // the stars won
     eng::Ref<eng::Object> view_unlock, view_lock;
     eng::Ref<eng::Object> i_bossLeve;               // boss marker
+    eng::Ref<eng::Object> i_current;                // rim of the player's next level
     int levelID = 0;
     bool isLock = false;
     LevelData data;

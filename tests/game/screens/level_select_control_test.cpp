@@ -104,6 +104,7 @@ TEST_F(LevelSelectTest, APageShowsEachLevelsStarsLockAndBossMark) {
         EXPECT_EQ(item->view_unlock->activeSelf(), !c.locked);
         EXPECT_EQ(item->t_levelLight->object().activeSelf(), !c.locked);
         EXPECT_EQ(item->t_levelLight->text, std::to_string(c.level));
+        EXPECT_EQ(item->i_current->activeSelf(), c.level == 12) << "the player's next level wears the rim";
         const bool boss = GameData::instance().levelData[size_t(c.level - 1)].gameMode == 3;
         EXPECT_EQ(item->i_bossLeve->activeSelf(), boss);
     }
