@@ -391,7 +391,8 @@ eng::Routine ThrowBall::GoInLine(int sortOrder, bool isMoveBack) {
     own->setEnabled(true);
     if (auto* renderer = object().getComponent<eng::SpriteRenderer>()) renderer->sortingOrder = sortOrder + 1;
     if (eng::Object* shadow = object().findChild("shadow")) {
-        if (auto* renderer = shadow->getComponent<eng::SpriteRenderer>()) renderer->sortingOrder = LevelLayers::kBallShadowOrder;
+        auto* renderer = shadow->getComponent<eng::SpriteRenderer>();
+        if (renderer) renderer->sortingOrder = LevelLayers::kBallShadowOrder;
     }
     if (line->BaseBall) object().tag = line->BaseBall->tag;
 

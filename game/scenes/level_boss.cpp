@@ -7,7 +7,6 @@
 #include "engine/anim/skeleton_data.h"
 #include "engine/anim/skeleton_player.h"
 #include "engine/anim/skeleton_renderer.h"
-#include "engine/assets/texture_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/physics/circle_collider.h"
@@ -15,6 +14,7 @@
 #include "game/boss/boss_bullet_control.h"
 #include "game/boss/boss_control.h"
 #include "game/scenes/ball_art.h"
+#include "game/scenes/level_art.h"
 #include "game/scenes/level_layers.h"
 #include "game/shell/audio_player.h"
 #include "game/turret/control_of_pl.h"
@@ -38,11 +38,6 @@ constexpr Vec3 kBarAt{0.f, -1.25f, 0.f};
 constexpr float kBarWidth = 1.8f;
 constexpr float kFillWidth = 1.71f; // inside the bar's rim
 constexpr float kTurretHitRadius = 0.8f;
-
-eng::Sprite svgSprite(std::string_view name, float width, eng::Vec2 pivot = {0.5f, 0.5f}) {
-    auto texture = eng::TextureCache::shared().get(name);
-    return eng::Sprite::whole(texture, float(texture->width()) / width, pivot);
-}
 
 ParticleEmitter& burstPart(eng::Scene& scene, Object& parent, const char* name, eng::Sprite sprite, int order) {
     Object* o = scene.createObject(name, &parent);
@@ -98,7 +93,7 @@ Object* bulletTemplate(eng::Scene& scene, Object& boss) {
     bullet->setActive(false);
     bullet->localPosition = kMuzzle;
     bullet->layer = LevelLayers::kBullet;
-    bullet->addComponent<eng::SpriteRenderer>(svgSprite("anim/boss/bullet", kBulletSize))->sortingOrder =
+    bullet->addComponent<eng::SpriteRenderer>(LevelArt::sized("anim/boss/bullet", kBulletSize))->sortingOrder =
         LevelLayers::kBulletOrder;
     bullet->addComponent<eng::CircleCollider>()->radius = kBulletRadius;
     bullet->addComponent<BossBulletControl>();
@@ -109,11 +104,11 @@ Object* bulletTemplate(eng::Scene& scene, Object& boss) {
 Object* healthBar(eng::Scene& scene, Object& boss) {
     Object* bar = scene.createObject("Boss HP", &boss);
     bar->localPosition = kBarAt;
-    bar->addComponent<eng::SpriteRenderer>(svgSprite("anim/boss/hp_back", kBarWidth))->sortingOrder =
+    bar->addComponent<eng::SpriteRenderer>(LevelArt::sized("anim/boss/hp_back", kBarWidth))->sortingOrder =
         LevelLayers::kBossBarOrder;
     Object* fill = scene.createObject("i_hp", bar);
     fill->localPosition = {-0.5f * kFillWidth, 0.f, 0.f};
-    fill->addComponent<eng::SpriteRenderer>(svgSprite("anim/boss/hp_fill", kFillWidth, {0.f, 0.5f}))->sortingOrder =
+    fill->addComponent<eng::SpriteRenderer>(LevelArt::sized("anim/boss/hp_fill", kFillWidth, {0.f, 0.5f}))->sortingOrder =
         LevelLayers::kBossBarOrder + 1;
     return fill;
 }

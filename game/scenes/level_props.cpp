@@ -6,7 +6,6 @@
 #include "engine/anim/skeleton_player.h"
 #include "engine/anim/skeleton_renderer.h"
 #include "engine/assets/asset_error.h"
-#include "engine/assets/texture_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -14,6 +13,7 @@
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
+#include "game/scenes/level_art.h"
 #include "game/scenes/level_layers.h"
 #include "game/turret/bonuse_center.h"
 
@@ -25,11 +25,6 @@ constexpr float kMarkerIconSize = 0.42f; // world units: the icon sits inside th
 constexpr float kMarkerRingSize = 0.9f;  // the ring circles the ball
 constexpr float kRingArtUnits = 100.f;   // the ring attachment's size in skeleton units
 constexpr float kCoinSize = 0.6f;
-
-eng::Sprite sized(const std::string& name, float worldSize) {
-    auto texture = eng::TextureCache::shared().get(name);
-    return eng::Sprite::whole(texture, float(texture->width()) / worldSize);
-}
 
 } // namespace
 
@@ -50,7 +45,7 @@ void buildLevelProps(eng::Scene& scene, BonuseCenter& props, GameHUDControl& hud
         eng::Object* marker = scene.createObject("Bonuse");
         auto* icon = marker->addComponent<eng::SpriteRenderer>();
         for (int k = 0; k < BonuseCenter::kBuffKinds; ++k) {
-            props.SpritesOfBonuse[size_t(k)] = sized("art/level/buff_" + std::to_string(k), kMarkerIconSize);
+            props.SpritesOfBonuse[size_t(k)] = LevelArt::sized("art/level/buff_" + std::to_string(k), kMarkerIconSize);
         }
         icon->sprite = props.SpritesOfBonuse[0];
         props.ObjectBonuse = icon;
@@ -62,7 +57,8 @@ void buildLevelProps(eng::Scene& scene, BonuseCenter& props, GameHUDControl& hud
         marker->setActive(false);
 
         eng::Object* coin = scene.createObject("Coin View");
-        coin->addComponent<eng::SpriteRenderer>(sized("art/ui/coin", kCoinSize))->sortingOrder = LevelLayers::kScoreOrder;
+        auto* coinLook = coin->addComponent<eng::SpriteRenderer>(LevelArt::sized("art/ui/coin", kCoinSize));
+        coinLook->sortingOrder = LevelLayers::kScoreOrder;
         coin->setActive(false);
         hud.coinView = coin;
     } catch (const eng::AssetError& e) {

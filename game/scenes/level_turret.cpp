@@ -7,7 +7,6 @@
 #include "engine/anim/skeleton_data.h"
 #include "engine/anim/skeleton_player.h"
 #include "engine/anim/skeleton_renderer.h"
-#include "engine/assets/texture_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/object_pool.h"
@@ -24,6 +23,7 @@
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/ball_art.h"
 #include "game/scenes/level_effects.h"
+#include "game/scenes/level_art.h"
 #include "game/scenes/level_layers.h"
 #include "game/turret/control_of_pl.h"
 
@@ -53,11 +53,6 @@ constexpr int kSpecialPool = 2;
 constexpr int kChainBallPool = 32;
 // Fired balls gather under "Will Create" and stay there in the chains.
 constexpr size_t kShotsKept = 128;
-
-eng::Sprite svgSprite(std::string_view name, float width, eng::Vec2 pivot = {0.5f, 0.5f}) {
-    auto texture = eng::TextureCache::shared().get(name);
-    return eng::Sprite::whole(texture, float(texture->width()) / width, pivot);
-}
 
 // A held-ball template: body, collider and shot component off until fired, the frame
 // with the gloss over it, and the drop shadow.
@@ -139,18 +134,19 @@ void buildLevelTurret(Scene& scene, ControlOfPl& turret, GameHUDControl& hud, co
     scene.createObject("Will Create")->reserveChildren(kShotsKept);
 
     // The comet's flame trails behind the ball, down its own up axis.
-    hud.ChuanTouBall = specialBall(scene, "ChuanTouBall", svgSprite("anim/cannon/shot_comet", diameter, {0.5f, 0.75f}),
-                                   false, kPenetratingBallIndex, convert, &ThrowBall::This_ChuanTouBall);
-    hud.BombBall = specialBall(scene, "BombBall", svgSprite("anim/cannon/shot_bomb", diameter), false, kBombBallIndex,
-                               convert, &ThrowBall::This_BombBall);
-    hud.MultiBall = specialBall(scene, "MultiBall", svgSprite("anim/cannon/shot_rainbow", diameter), true,
+    const eng::Sprite comet = LevelArt::sized("anim/cannon/shot_comet", diameter, {0.5f, 0.75f});
+    hud.ChuanTouBall = specialBall(scene, "ChuanTouBall", comet, false, kPenetratingBallIndex, convert,
+                                   &ThrowBall::This_ChuanTouBall);
+    hud.BombBall = specialBall(scene, "BombBall", LevelArt::sized("anim/cannon/shot_bomb", diameter), false,
+                               kBombBallIndex, convert, &ThrowBall::This_BombBall);
+    hud.MultiBall = specialBall(scene, "MultiBall", LevelArt::sized("anim/cannon/shot_rainbow", diameter), true,
                                 kMultiColorIndex, convert, nullptr);
     for (Object* special : {hud.ChuanTouBall.get(), hud.BombBall.get(), hud.MultiBall.get()}) {
         eng::ObjectPool::attach(*special, kSpecialPool);
     }
 
     if (GameHUDControl::gameMode == 0 || GameHUDControl::gameMode == 2) {
-        const eng::Sprite pad = svgSprite("anim/cannon/base_pad", kPadSize);
+        const eng::Sprite pad = LevelArt::sized("anim/cannon/base_pad", kPadSize);
         for (size_t i = 0; i < map.baseSpots.size(); ++i) {
             Object* spot = scene.createObject("Base Spot " + std::to_string(i));
             spot->localPosition = {map.baseSpots[i], 0.f};
