@@ -15,17 +15,12 @@
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 #include "tests/game/level_ui/level_hud_fixture.h"
+#include "tests/common/case_name.h"
 
 namespace game {
 namespace {
 
-// Each case's test name is its `name`.
-struct CaseName {
-    template <class P>
-    std::string operator()(const testing::TestParamInfo<P>& param) const {
-        return param.param.name;
-    }
-};
+using ::test::CaseName;
 
 class HudPropsTest : public test::LevelHudFixture {
 protected:

@@ -16,17 +16,12 @@
 #include "game/chain/throw_ball.h"
 #include "game/scenes/level_props.h"
 #include "tests/game/chain/chain_fixture.h"
+#include "tests/common/case_name.h"
 
 namespace game {
 namespace {
 
-// Each case's test name is its `name`.
-struct CaseName {
-    template <class P>
-    std::string operator()(const testing::TestParamInfo<P>& param) const {
-        return param.param.name;
-    }
-};
+using ::test::CaseName;
 
 constexpr float kSpacing = MainStart::kBallDistance / 0.1f; // samples between touching balls
 constexpr float kRadius = MainStart::kBallDistance / 2.f;
