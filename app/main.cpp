@@ -37,6 +37,7 @@
 #include "engine/core/input_script.h"
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/lobby_scene.h"
+#include "game/scenes/realm_table.h"
 #include "game/screens/level_infor_control.h"
 #include "game/screens/level_select_control.h"
 #include "game/scenes/start_scene.h"
@@ -202,6 +203,11 @@ int main(int argc, char** argv) {
     if (!engine.scenes().hasBuilder(game::FrameworkInit::startScene)) {
         std::fprintf(stderr, "There is no scene called \"%s\" (--switch startScene) in this build.\n",
                      game::FrameworkInit::startScene.c_str());
+        return 2;
+    }
+    // A realm without its pictures would stop its chapter's levels one by one: say so now.
+    if (const std::string error = game::RealmTable::checkArt(); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
     engine.random().seed(options.seed);

@@ -22,7 +22,7 @@ std::vector<std::function<void()>> EndlessLevelScene::preparation(int number) {
     const LevelData* level = record(number);
     // Without a record the build reports it; nothing is worth preparing.
     if (!level) return {};
-    return LevelPreparation::stepsForMap(mapName(*level));
+    return LevelPreparation::stepsForMap(mapName(*level), RealmTable::forEndless(number));
 }
 
 void EndlessLevelScene::build(eng::Scene& scene, int number) { build(scene, number, eng::AssetRoot::global()); }
@@ -34,10 +34,11 @@ void EndlessLevelScene::build(eng::Scene& scene, int number, const eng::AssetRoo
     const std::string missing = "there is no endless level " + std::to_string(number) +
                                 " in the endless table (it has levels 1 to " +
                                 std::to_string(GameData::instance().levelEndlessData.size()) + ")";
+    const Realm& realm = RealmTable::forEndless(number);
     std::optional<TrackMap> map =
-        LevelScene::openMap(scene, level, missing, level ? mapName(*level) : std::string(), maps);
+        LevelScene::openMap(scene, level, missing, level ? mapName(*level) : std::string(), realm, maps);
     if (!map) return;
-    LevelScene::buildFromMap(scene, *map, *level);
+    LevelScene::buildFromMap(scene, *map, *level, realm);
 }
 
 } // namespace game

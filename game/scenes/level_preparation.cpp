@@ -7,15 +7,16 @@
 #include "game/chain/track_map_file.h"
 #include "game/scenes/ball_art.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/realm_table.h"
 
 namespace game {
 
 namespace {
 
-// Pictures every level draws; the map names its background.
-constexpr const char* kLevelPictures[] = {"art/road/paving", "art/level/portal_blue", "art/level/danger_glow"};
+// Pictures every level draws; its realm gives its background and road.
+constexpr const char* kLevelPictures[] = {"art/level/portal_blue", "art/level/danger_glow"};
 
-void loadPicture(const std::string& name) {
+void loadPicture(std::string_view name) {
     try {
         eng::TextureCache::shared().get(name);
     } catch (const eng::AssetError&) {
@@ -26,10 +27,10 @@ void loadPicture(const std::string& name) {
 } // namespace
 
 std::vector<std::function<void()>> LevelPreparation::steps(int number) {
-    return stepsForMap(LevelScene::mapNameForLevel(number));
+    return stepsForMap(LevelScene::mapNameForLevel(number), RealmTable::forLevel(number));
 }
 
-std::vector<std::function<void()>> LevelPreparation::stepsForMap(const std::string& mapName) {
+std::vector<std::function<void()>> LevelPreparation::stepsForMap(const std::string& mapName, const Realm& realm) {
     return {
         [mapName] {
             mapName_ = mapName;
@@ -43,9 +44,9 @@ std::vector<std::function<void()>> LevelPreparation::stepsForMap(const std::stri
             framesDiameter_ = MainStart::kBallDistance;
             frames_ = BallArt::spritesData(framesDiameter_);
         },
-        [mapName] {
+        [pictures = realm.pictures()] {
             for (const char* picture : kLevelPictures) loadPicture(picture);
-            if (map_ && mapName_ == mapName && !map_->background.empty()) loadPicture(map_->background);
+            for (const std::string_view picture : pictures) loadPicture(picture);
         },
     };
 }

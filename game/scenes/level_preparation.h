@@ -1,6 +1,6 @@
 // What a level scene needs before it is built, made in steps while the loading screen
 // shows it climbing: the map read and checked, the balls' rolling frames made (drawn once
-// a run, shared after), and the pictures of the road, the hole and the background loaded
+// a run, shared after), and the pictures of the realm, the hole and the glow loaded
 // (rasterised when first drawn). The build takes what was prepared and makes the rest
 // itself, so a level opened straight still builds whole.
 //
@@ -16,6 +16,7 @@
 
 #include "game/chain/ball_sprites_data.h"
 #include "game/chain/track_map.h"
+#include "game/scenes/realm_table.h"
 
 namespace game {
 
@@ -23,8 +24,8 @@ class LevelPreparation {
 public:
     // The steps for "Level <number>", one a frame.
     static std::vector<std::function<void()>> steps(int number);
-    // The steps for a level played on the map `mapName`.
-    static std::vector<std::function<void()>> stepsForMap(const std::string& mapName);
+    // The steps for a level played on the map `mapName` in `realm`.
+    static std::vector<std::function<void()>> stepsForMap(const std::string& mapName, const Realm& realm);
 
     // The map prepared under `mapName`, handed over once; nothing when none is waiting
     // (or it could not be read: the build reads it again and reports why).

@@ -45,6 +45,7 @@
 #include "game/scenes/level_preparation.h"
 #include "game/scenes/level_props.h"
 #include "game/scenes/level_effects.h"
+#include "game/scenes/realm_table.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/audio_player.h"
 #include "game/shell/sound_center.h"
@@ -70,13 +71,13 @@ constexpr Vec3 kBallShadowOffset{0.07f, -0.09f, 0.f};
 constexpr Vec3 kRoadShadowOffset{0.10f, -0.14f, 0.f};
 constexpr float kUvPerWidth = 1.f; // one paving tile per road width along the track
 
-constexpr const char* kRoadArt = "art/road/paving";
 // End-hole skins by skin index; the equipped one is shown (the first until the HUD picks).
 constexpr const char* kHoleSkinArt[] = {"art/level/portal_blue", "art/level/portal_amber", "art/level/portal_violet"};
 constexpr const char* kGlowArt = "art/level/danger_glow";
 
-// Every picture the level draws, fetched before anything is built: art that is missing,
-// unreadable or outside the assets folder stops the level like a broken map does.
+// The pictures the map names and the hole and glow every level draws, fetched before
+// anything is built: art that is missing, unreadable or outside the assets folder stops
+// the level like a broken map does.
 void loadLevelArt(const TrackMap& map, const std::string& mapFile) {
     eng::TextureCache& textures = eng::TextureCache::shared();
     auto load = [&](const std::string& what, const std::string& name) {
@@ -87,10 +88,23 @@ void loadLevelArt(const TrackMap& map, const std::string& mapFile) {
         }
     };
     if (!map.background.empty()) load("background", map.background);
-    for (const char* name : {kRoadArt, kGlowArt}) load("road", name);
+    load("road", kGlowArt);
     for (const char* name : kHoleSkinArt) load("hole", name);
     for (size_t i = 0; i < map.zones.size(); ++i) {
         if (!map.zones[i].art.empty()) load("zone " + std::to_string(i + 1), map.zones[i].art);
+    }
+}
+
+// The realm's own pictures, which replace the map's: one that cannot be drawn stops the
+// level with a line naming the realm and the file.
+void loadRealmArt(const Realm& realm) {
+    const auto pictures = realm.pictures();
+    for (const std::string_view name : pictures) {
+        try {
+            eng::TextureCache::shared().get(name);
+        } catch (const eng::AssetError& e) {
+            throw MapError(std::string(realm.name) + ": art \"" + std::string(name) + "\": " + e.what());
+        }
     }
 }
 
@@ -227,15 +241,17 @@ void LevelScene::build(Scene& scene, int number, const eng::AssetRoot& maps) {
     const std::string missing = "there is no level " + std::to_string(number) +
                                 " in the level table (it has levels 0 to " +
                                 std::to_string(GameData::instance().levelData.size()) + ")";
-    std::optional<TrackMap> map = openMap(scene, record, missing, mapNameForLevel(number), maps);
+    const Realm& realm = RealmTable::forLevel(number);
+    std::optional<TrackMap> map = openMap(scene, record, missing, mapNameForLevel(number), realm, maps);
     if (!map) return;
     // A chapter level opened by name counts as the level chosen.
     if (number >= 1) GameBean::currentLevelID = number - 1;
-    buildFromMap(scene, *map, *record);
+    buildFromMap(scene, *map, *record, realm);
 }
 
 std::optional<TrackMap> LevelScene::openMap(Scene& scene, const LevelData* record, const std::string& missing,
-                                            const std::string& mapName, const eng::AssetRoot& maps) {
+                                            const std::string& mapName, const Realm& realm,
+                                            const eng::AssetRoot& maps) {
     if (!record) {
         eng::Engine::current().error(scene.name() + ": " + missing);
         buildBrokenLevel(scene, "This level cannot be played:\n" + missing);
@@ -247,6 +263,8 @@ std::optional<TrackMap> LevelScene::openMap(Scene& scene, const LevelData* recor
         if (&maps == &eng::AssetRoot::global()) prepared = LevelPreparation::takeMap(mapName);
         TrackMap map = prepared ? std::move(*prepared) : TrackMapFile::load(maps, mapName);
         loadLevelArt(map, maps.file(TrackMapFile::assetName(mapName), ".json").string());
+        realm.dress(map);
+        loadRealmArt(realm);
         return map;
     } catch (const MapError& e) {
         eng::Engine::current().error(e.what());
@@ -255,7 +273,7 @@ std::optional<TrackMap> LevelScene::openMap(Scene& scene, const LevelData* recor
     }
 }
 
-void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData& level) {
+void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData& level, const Realm& realm) {
     eng::Engine& engine = eng::Engine::current();
     eng::TextureCache& textures = eng::TextureCache::shared();
     eng::TweenSystem& tweens = eng::TweenSystem::of(engine);
@@ -263,6 +281,8 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
 
     GameHUDControl::gameMode = level.gameMode;
     LevelLayers::apply(engine.physics());
+    // The HUD plays the music of the chapter it is told, as chosen from the chapter cards.
+    GameHUDControl::chapterIndex = static_cast<int>(realm.music) - static_cast<int>(MusicName::bg_chapter1);
 
     // The background, the roads and their shadows never move: one picture draws them.
     auto* staticLayers = scene.createObject("Static Layers")->addComponent<eng::CachedLayer>();
@@ -299,7 +319,7 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     cameraObject->localPosition = {0.f, 0.f, -10.f};
     auto* camera = cameraObject->addComponent<eng::Camera>();
     camera->orthographicSize = 7.f;
-    camera->background = Color::rgb(0x5a9e43);
+    camera->background = realm.ground;
     addCameraShake(*cameraObject);
     // A shake moves the camera over the picture instead of composing it again.
     if (auto* shaker = cameraObject->getComponent<CameraShakeEffect>()) staticLayers->margin = shaker->shakeAmount;
@@ -309,7 +329,7 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     turret->sceneLevel = level;
     buildLevelTurret(scene, *turret, *hud, map);
 
-    auto roadTexture = textures.get(kRoadArt);
+    auto roadTexture = textures.get(realm.road);
     for (const char* name : kHoleSkinArt) {
         auto skin = textures.get(name);
         hud->spx_dongkou_list.push_back(eng::Sprite::whole(skin, float(skin->width()) / kHoleSize));

@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "game/chain/track_map.h"
 #include "game/data/level_data.h"
+#include "game/scenes/realm_table.h"
 
 namespace game {
 
@@ -33,14 +34,17 @@ public:
     // what is wrong) and the scene then holds no chain, only the message.
     static void build(eng::Scene& scene, int number);
     static void build(eng::Scene& scene, int number, const eng::AssetRoot& maps);
-    // The map `mapName` read and checked with the art it draws, for a level with a record.
-    // Without a record (`missing` says which level the table lacks) or with a map that
-    // cannot be played, the error is reported, the scene holds only the message and
-    // nothing is returned.
+    // The map `mapName` read and checked with the art it names, then dressed in `realm`'s
+    // art (checked too), for a level with a record. Without a record (`missing` says which
+    // level the table lacks), with a map that cannot be played or art that cannot be
+    // drawn, the error is reported, the scene holds only the message and nothing is returned.
     static std::optional<TrackMap> openMap(eng::Scene& scene, const LevelData* record, const std::string& missing,
-                                           const std::string& mapName, const eng::AssetRoot& maps);
-    // Builds the level's objects for a map that has been read and checked.
-    static void buildFromMap(eng::Scene& scene, const TrackMap& map, const LevelData& level);
+                                           const std::string& mapName, const Realm& realm,
+                                           const eng::AssetRoot& maps);
+    // Builds the level's objects for a map that has been read, checked and dressed; the
+    // realm gives the road and the music.
+    static void buildFromMap(eng::Scene& scene, const TrackMap& map, const LevelData& level,
+                             const Realm& realm = RealmTable::forChapter(1));
 };
 
 } // namespace game
