@@ -2,13 +2,15 @@
 # make test  - set up, build and run every test, then again under address/UB sanitisers
 # make bench - build and run the benchmarks
 # make level-report - the bot on every level: build/level_report/level_report.csv and difficulty.png
+# make install PREFIX=/usr/local - build and install the game, its assets, launcher and icon
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN_BUILD ?= build-san
 CMAKE_FLAGS ?=
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: run test bench build bootstrap clean level-report
+.PHONY: run test bench build bootstrap clean level-report install
 
 bootstrap:
 	@scripts/bootstrap
@@ -36,6 +38,9 @@ bench: build
 
 level-report: build
 	./$(BUILD)/tools/level_report --out $(BUILD)/level_report -j $(JOBS) $(ARGS)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

@@ -49,7 +49,8 @@
 
 namespace {
 
-constexpr const char* kGameFolder = "marble-journey";
+constexpr const char* kGameFolder = "marble-journey"; // data, cache and installed asset folders
+constexpr const char* kGameName = "Marble Journey";
 
 } // namespace
 
@@ -61,7 +62,11 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "frames to run (headless default 60, or 10 minutes of play with --script/--autoplay; windowed: until closed)");
     cli.add_option("--seed", options.seed, "seed of the game's random numbers");
     cli.add_option("--data-dir", options.dataDir, "folder of the player's data");
-    cli.add_option("--assets", options.assetsDir, "folder of the game's assets");
+    cli.add_option("--assets", options.assetsDir,
+                   "folder of the game's assets (default: beside the executable, its ../share/marble-journey "
+                   "when installed, or $MJ_ASSETS)");
+    bool showVersion = false;
+    cli.add_flag("--version", showVersion, "print the game's name, version and asset folder, and stop");
     cli.add_flag("--reset-save", options.resetSave, "move a damaged save aside and start a new player");
     cli.add_option("--screenshot", options.screenshot,
                    "render frame --frames (default 1) offscreen and write it to this PNG file");
@@ -93,6 +98,22 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         // --help prints and ends well; any malformed option is a bad command line (2).
         return cli.exit(e) == 0 ? 0 : 2;
+    }
+    // An installed game reads the assets installed beside it, wherever the prefix is.
+    std::string assetError;
+    try {
+        eng::AssetRoot::global().locate(eng::AssetRootSearch::fromEnvironment(options.assetsDir, kGameFolder));
+    } catch (const eng::AssetError& e) {
+        assetError = e.what();
+    }
+    if (showVersion) {
+        std::printf("%s %s\nassets: %s\n", kGameName, MJ_VERSION,
+                    assetError.empty() ? eng::AssetRoot::global().folder().c_str() : assetError.c_str());
+        return 0;
+    }
+    if (!assetError.empty()) {
+        std::fprintf(stderr, "%s\n", assetError.c_str());
+        return 2;
     }
     options.autoplay = cli.count("--autoplay") > 0;
     options.autoplayRevive = autoplayRevive == "revive";
@@ -135,15 +156,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    if (!options.assetsDir.empty()) {
-        try {
-            eng::AssetRoot::global().setOverride(options.assetsDir);
-        } catch (const eng::AssetError& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 2;
-        }
-    }
-
     eng::Engine engine;
     if (const std::string error = eng::openLogFile(engine.log(), dataDir / "game.log"); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());

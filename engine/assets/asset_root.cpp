@@ -15,8 +15,10 @@ bool isDirectory(const std::filesystem::path& p) {
 
 } // namespace
 
-AssetRootSearch AssetRootSearch::fromEnvironment(std::string_view commandLineOverride) {
+AssetRootSearch AssetRootSearch::fromEnvironment(std::string_view commandLineOverride,
+                                                 std::string_view installedName) {
     AssetRootSearch search;
+    search.installedName = std::filesystem::path(installedName);
     if (!commandLineOverride.empty()) {
         search.overrideFolder = std::filesystem::path(commandLineOverride);
     } else if (const char* env = std::getenv("MJ_ASSETS"); env && *env) {
@@ -52,6 +54,9 @@ AssetRoot AssetRoot::find(const AssetRootSearch& search) {
     if (!search.executableFolder.empty()) {
         if (auto root = attempt(search.executableFolder / "assets")) return *root;
         if (auto root = attempt(search.executableFolder / ".." / "assets")) return *root;
+        if (!search.installedName.empty()) {
+            if (auto root = attempt(search.executableFolder / ".." / "share" / search.installedName)) return *root;
+        }
     }
     if (auto root = attempt(search.sourceAssets)) return *root;
     throw AssetError("no asset folder found (use --assets or MJ_ASSETS); tried:" +
@@ -69,6 +74,8 @@ void AssetRoot::setOverride(const std::filesystem::path& folder) {
     search.overrideFolder = folder;
     *this = find(search);
 }
+
+void AssetRoot::locate(const AssetRootSearch& search) { *this = find(search); }
 
 const std::filesystem::path& AssetRoot::folder() const {
     if (folder_.empty()) folder_ = find(AssetRootSearch::fromEnvironment()).folder_;

@@ -1,7 +1,7 @@
 // The folder every asset is read from, and the rule that turns an asset name such as
 // "Datas/LevelData" into a file below it. Names never reach outside the folder.
 //
-//   AssetRoot::global().setOverride(assetsOption);        // from --assets, at start-up
+//   AssetRoot::global().locate(AssetRootSearch::fromEnvironment(assetsOption, "my-game")); // start-up
 //   loadTextAsset("Datas/LevelData");                     // reads below AssetRoot::global()
 #pragma once
 
@@ -13,15 +13,18 @@
 namespace eng {
 
 // Where to look, in order: the override folder, <executable folder>/assets,
-// <executable folder>/../assets, then the source tree's assets. Empty entries are skipped.
+// <executable folder>/../assets, <executable folder>/../share/<installedName> (where an
+// install puts them beside bin/), then the source tree's assets. Empty entries are skipped.
 struct AssetRootSearch {
     std::filesystem::path overrideFolder; // the --assets option, else $MJ_ASSETS
     std::filesystem::path executableFolder;
+    std::filesystem::path installedName; // the program's folder under share/, e.g. "my-game"
     std::filesystem::path sourceAssets; // MJ_SOURCE_ASSETS, set by the build
 
     // Fills the search from this process: `commandLineOverride` (the --assets value, may
-    // be empty), $MJ_ASSETS, /proc/self/exe and the build's MJ_SOURCE_ASSETS.
-    static AssetRootSearch fromEnvironment(std::string_view commandLineOverride = {});
+    // be empty), $MJ_ASSETS, /proc/self/exe, `installedName` and the build's MJ_SOURCE_ASSETS.
+    static AssetRootSearch fromEnvironment(std::string_view commandLineOverride = {},
+                                           std::string_view installedName = {});
 };
 
 class AssetRoot {
@@ -42,6 +45,8 @@ public:
     // Uses `folder` (the --assets option) from now on; throws AssetError naming it when it
     // is not a folder. An empty path leaves the root as it is.
     void setOverride(const std::filesystem::path& folder);
+    // Uses the first folder of `search` from now on (start-up); throws AssetError as find().
+    void locate(const AssetRootSearch& search);
 
     // Throws AssetError when a root that was not given a folder finds none.
     const std::filesystem::path& folder() const;

@@ -33,6 +33,10 @@ TEST_F(AssetRootFixture, SearchOrder) {
     const auto source = make("source/assets");
     EXPECT_EQ(AssetRoot::find(s).folder(), source);
 
+    s.installedName = "my-game";
+    const auto installed = make("app/share/my-game");
+    EXPECT_EQ(AssetRoot::find(s).folder(), installed) << "an install's share folder comes before the source tree";
+
     const auto besideParent = make("app/assets");
     EXPECT_EQ(AssetRoot::find(s).folder(), besideParent);
 
@@ -56,13 +60,16 @@ TEST_F(AssetRootFixture, MissingOverrideIsAnErrorNotAFallback) {
 }
 
 TEST_F(AssetRootFixture, NothingFoundListsThePlacesTried) {
+    AssetRootSearch s = search();
+    s.installedName = "my-game";
     try {
-        AssetRoot::find(search());
+        AssetRoot::find(s);
         FAIL() << "expected an error";
     } catch (const AssetError& e) {
         const std::string what = e.what();
         EXPECT_NE(what.find((tmp_.path() / "app/bin/assets").string()), std::string::npos) << what;
         EXPECT_NE(what.find((tmp_.path() / "app/assets").string()), std::string::npos) << what;
+        EXPECT_NE(what.find((tmp_.path() / "app/share/my-game").string()), std::string::npos) << what;
         EXPECT_NE(what.find((tmp_.path() / "source/assets").string()), std::string::npos) << what;
     }
 }
@@ -86,6 +93,7 @@ TEST(AssetRootEnvironment, CommandLineBeatsEnvironmentVariable) {
     EXPECT_TRUE(plain.overrideFolder.empty());
     EXPECT_FALSE(plain.executableFolder.empty());
     EXPECT_EQ(plain.sourceAssets, MJ_SOURCE_ASSETS);
+    EXPECT_EQ(AssetRootSearch::fromEnvironment({}, "my-game").installedName, "my-game");
 }
 
 TEST(AssetRootFile, NamesMapBelowTheFolder) {
