@@ -98,8 +98,54 @@ constexpr int kLevelsPerChapter = 40;
 constexpr int kLevels = kChapters * kLevelsPerChapter;
 constexpr int kScorePerBall = 12; // the level HUD's points per matched ball
 
-// Maps: 1 spiral, 2 serpentine, 3 self-crossing loop, 4 long rim, 5 two tracks.
-constexpr int kTwoTrackMap = 5;
+// Maps by the kind their files declare (assets/levels/map_N.json "kind"). Each list runs
+// from short, open tracks for the first chapters' short chains to the long winding ones
+// (tunnels, rims, spirals) whose length the long fast chains of the last chapters need;
+// a chapter plays a window of its list. A test checks every id exists and fits its levels.
+constexpr std::array<int, 14> kAimMaps{15, 7, 6, 14, 11, 8, 3, 10, 16, 9, 13, 1, 12, 4};
+constexpr std::array<int, 7> kSlideMaps{21, 18, 19, 20, 2, 17, 22};
+constexpr std::array<int, 5> kTwinMaps{25, 23, 26, 5, 24};
+constexpr std::array<int, 4> kBossMaps{30, 28, 29, 27};
+
+inline bool isTwinMap(int map) { return std::find(kTwinMaps.begin(), kTwinMaps.end(), map) != kTwinMaps.end(); }
+
+// What each level of a block of ten plays: the tenth is the boss; the first block of the
+// game has no two-track level yet.
+enum class Slot { Aim, Slide, Twin, Boss };
+constexpr std::array<Slot, 10> kFirstBlockSlots{Slot::Aim, Slot::Aim, Slot::Slide, Slot::Aim, Slot::Aim,
+                                                Slot::Aim, Slot::Slide, Slot::Aim, Slot::Aim, Slot::Boss};
+constexpr std::array<Slot, 10> kBlockSlots{Slot::Aim, Slot::Aim, Slot::Slide, Slot::Aim, Slot::Twin,
+                                           Slot::Aim, Slot::Slide, Slot::Aim, Slot::Aim, Slot::Boss};
+
+// The `count` maps of `list` a chapter draws from: a window that slides from the list's
+// start in the first chapter to its end in the last.
+template <size_t N>
+int chapterMap(const std::array<int, N>& list, int chapter, int count, int turn) {
+    const int windowSize = std::min<int>(count, static_cast<int>(N));
+    const int first = static_cast<int>(std::lround(double(chapter) * (int(N) - windowSize) / (kChapters - 1)));
+    return list[static_cast<size_t>(first + turn % windowSize)];
+}
+
+// The map of chapter level n (0-based) and whether it is a slide or boss level follow
+// from its slot; the first level is the spiral the tutorial was played on.
+inline int levelMap(int n, Slot slot) {
+    const int chapter = n / kLevelsPerChapter;
+    const int inChapter = n % kLevelsPerChapter;
+    const int block = inChapter / 10;
+    const int slotIndex = inChapter % 10;
+    if (n == 0) return 1;
+    // The how-many-th level of its kind in the chapter, so neighbours differ.
+    int turn = 0;
+    const auto& slots = n < 10 ? kFirstBlockSlots : kBlockSlots;
+    for (int i = 0; i < slotIndex; ++i) turn += slots[size_t(i)] == slot;
+    switch (slot) {
+    case Slot::Slide: return chapterMap(kSlideMaps, chapter, 4, 2 * block + turn);
+    case Slot::Twin: return chapterMap(kTwinMaps, chapter, 3, block + turn);
+    case Slot::Boss: return chapterMap(kBossMaps, chapter, 4, block + chapter);
+    case Slot::Aim: break;
+    }
+    return chapterMap(kAimMaps, chapter, 5, 6 * block + turn);
+}
 
 // The values one level line is written from.
 struct LevelLine {
@@ -148,11 +194,6 @@ inline void setStars(LevelLine& l, int totalBalls) {
     l.star3 = static_cast<int>(roundTo(1.9 * clear, 10));
 }
 
-// Maps of the nine ordinary levels of each block of ten; the tenth is the boss. The first
-// block stays on single tracks; later blocks bring the two-track map once each.
-constexpr std::array<int, 9> kFirstBlockMaps{1, 1, 2, 2, 3, 1, 4, 2, 3};
-constexpr std::array<int, 9> kBlockMaps{1, 2, 3, 1, 4, 2, 5, 3, 4};
-
 inline LevelLine chapterLevel(int n) {
     const int chapter = n / kLevelsPerChapter;
     const int inChapter = n % kLevelsPerChapter;
@@ -165,9 +206,9 @@ inline LevelLine chapterLevel(int n) {
     LevelLine l;
     l.levelId = n + 1;
     l.difficulty = 1 + static_cast<int>(d * 9.999);
-    // Bosses patrol above a track the turret slides under: the serpentine and the long rim.
-    l.map = boss ? (block % 2 == 0 ? 2 : 4) : (n < 10 ? kFirstBlockMaps[slot] : kBlockMaps[slot]);
-    const bool twoTracks = l.map == kTwoTrackMap;
+    const Slot kind = (n < 10 ? kFirstBlockSlots : kBlockSlots)[static_cast<size_t>(slot)];
+    l.map = levelMap(n, kind);
+    const bool twoTracks = kind == Slot::Twin;
 
     // Five colours at most: with a sixth the runs grow so short that a chain is cleared by luck.
     const int colourCount = n < 20 ? 3 : n < 80 ? 4 : 5;
@@ -190,9 +231,9 @@ inline LevelLine chapterLevel(int n) {
     l.slowdownShare = static_cast<int>(std::lround(15 - 6 * d));
     l.runs = runLengths(d);
 
-    // Mode 1 (slide under the touch) where the track runs along the screen's edges; a boss
+    // Mode 1 slides under the touch, on maps laid out in bands above the cannon; a boss
     // level plays the same way. Mode 2 never ends, so no chapter level uses it.
-    l.gameMode = boss ? 3 : (l.map == 4 || (l.map == 2 && block % 2 == 1)) ? 1 : 0;
+    l.gameMode = boss ? 3 : kind == Slot::Slide ? 1 : 0;
 
     const int normalReward = 30 + 10 * chapter + 2 * block;
     l.reward = boss ? 2 * normalReward + 20 : normalReward + (twoTracks ? 10 : 0);
@@ -237,7 +278,8 @@ constexpr int kEndlessScenes = 8;
 // Total endless stars that open each scene; each stays reachable with five stars from
 // every scene before it.
 constexpr std::array<int, kEndlessScenes> kEndlessUnlockStars{0, 3, 7, 11, 16, 21, 26, 31};
-constexpr std::array<int, kEndlessScenes> kEndlessMaps{1, 2, 3, 4, 5, 1, 3, 2};
+// Aiming and two-track maps: an endless chain is aimed at.
+constexpr std::array<int, kEndlessScenes> kEndlessMaps{1, 9, 3, 4, 5, 12, 13, 25};
 
 inline LevelLine endlessScene(int s) {
     const double d = static_cast<double>(s) / (kEndlessScenes - 1);
@@ -254,7 +296,7 @@ inline LevelLine endlessScene(int s) {
     l.ballNum = 60;
     l.slowdownShare = 12;
     l.runs = runLengths(0.3 + 0.4 * d);
-    l.baseSpeed = roundTo((0.06 + 0.02 * d) * (l.map == kTwoTrackMap ? 0.9 : 1.0), 0.001);
+    l.baseSpeed = roundTo((0.06 + 0.02 * d) * (isTwinMap(l.map) ? 0.9 : 1.0), 0.001);
     l.endSpeed = roundTo(l.baseSpeed * 0.5, 0.001);
     l.startBalls = 16;
     l.pushSpeed = 0.25;

@@ -1,6 +1,6 @@
-// A level's map as baked by tools/bake_map: one or two tracks (control points, sample
-// spacing, baked samples, end hole), where the turret stands and the spots it can move
-// to, the background, and the trigger zones along the tracks with the art they carry.
+// A level's map as baked by tools/bake_map: its kind, one or two tracks (control points,
+// sample spacing, baked samples, end hole), where the turret stands and the spots it can
+// move to, the background, and the trigger zones along the tracks with the art they carry.
 #pragma once
 
 #include <string>
@@ -50,8 +50,17 @@ struct TrackMapZone {
     eng::Vec2 artSize;        // world units the art spans, before the box's turn
 };
 
+// What a map is shaped for, declared in its file so a level table can be checked against it.
+enum class MapKind {
+    Aim,   // one track round an open middle: the cannon turns and jumps between its spots
+    Slide, // one track in bands over the bottom: the cannon slides and fires straight up
+    Boss,  // a slide map with room above the track for the boss's patrol
+    Twin,  // two tracks for two chains at once, aimed at as on an aiming map
+};
+
 struct TrackMap {
     std::string name;
+    MapKind kind = MapKind::Aim;
     std::string background;            // asset name of the background art, may be empty
     std::vector<TrackMapTrack> tracks; // one or two
     eng::Vec2 turretBase;

@@ -221,16 +221,35 @@ TrackMapZone readZone(const json& value, int trackCount, const std::string& sour
     return zone;
 }
 
-} // namespace
+constexpr std::array<std::pair<const char*, MapKind>, 4> kMapKinds{{
+    {"aim", MapKind::Aim},
+    {"slide", MapKind::Slide},
+    {"boss", MapKind::Boss},
+    {"twin", MapKind::Twin},
+}};
 
-std::string TrackMapFile::assetName(std::string_view mapName) { return "levels/" + std::string(mapName); }
+// The declared kind, which also says how many tracks the map must have.
+MapKind readKind(const json& doc, const std::string& source) {
+    std::string list;
+    for (const auto& [name, kind] : kMapKinds) list += std::string(list.empty() ? "" : ", ") + name;
+    auto kind = doc.find("kind");
+    if (kind == doc.end() || !kind->is_string()) fail(source, "has no \"kind\" (one of " + list + ")");
+    const std::string name = kind->get<std::string>();
+    auto known = std::find_if(kMapKinds.begin(), kMapKinds.end(), [&](const auto& k) { return name == k.first; });
+    if (known == kMapKinds.end()) fail(source, "kind \"" + name + "\" is none of " + list);
+    auto tracks = doc.find("tracks");
+    const size_t count = tracks != doc.end() && tracks->is_array() ? tracks->size() : 0;
+    const size_t wanted = known->second == MapKind::Twin ? 2 : 1;
+    if (count != wanted) {
+        fail(source, "a map of kind \"" + name + "\" has " + std::to_string(wanted) + (wanted == 1 ? " track" : " tracks") +
+                         ", this one " + std::to_string(count));
+    }
+    return known->second;
+}
 
-TrackMap TrackMapFile::load(std::string_view mapName) { return load(eng::AssetRoot::global(), mapName); }
-
-TrackMap TrackMapFile::load(const eng::AssetRoot& root, std::string_view mapName) {
-    std::filesystem::path file;
+std::string readFile(const eng::AssetRoot& root, std::string_view mapName, std::filesystem::path& file) {
     try {
-        file = root.file(assetName(mapName), ".json");
+        file = root.file(TrackMapFile::assetName(mapName), ".json");
     } catch (const eng::AssetError& e) {
         throw MapError(e.what());
     }
@@ -238,10 +257,10 @@ TrackMap TrackMapFile::load(const eng::AssetRoot& root, std::string_view mapName
     if (!in) throw MapError(file.string() + ": cannot be read (missing or not permitted)");
     std::ostringstream text;
     text << in.rdbuf();
-    return parse(text.str(), file.string());
+    return text.str();
 }
 
-TrackMap TrackMapFile::parse(std::string_view text, const std::string& source) {
+json parseDocument(std::string_view text, const std::string& source) {
     json doc;
     try {
         doc = json::parse(text);
@@ -249,6 +268,36 @@ TrackMap TrackMapFile::parse(std::string_view text, const std::string& source) {
         fail(source, std::string("is not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) fail(source, "is not a map (a JSON object)");
+    return doc;
+}
+
+} // namespace
+
+std::string_view TrackMapFile::kindName(MapKind kind) {
+    for (const auto& [name, k] : kMapKinds) {
+        if (k == kind) return name;
+    }
+    return "aim";
+}
+
+MapKind TrackMapFile::loadKind(const eng::AssetRoot& root, std::string_view mapName) {
+    std::filesystem::path file;
+    const std::string text = readFile(root, mapName, file);
+    return readKind(parseDocument(text, file.string()), file.string());
+}
+
+std::string TrackMapFile::assetName(std::string_view mapName) { return "levels/" + std::string(mapName); }
+
+TrackMap TrackMapFile::load(std::string_view mapName) { return load(eng::AssetRoot::global(), mapName); }
+
+TrackMap TrackMapFile::load(const eng::AssetRoot& root, std::string_view mapName) {
+    std::filesystem::path file;
+    const std::string text = readFile(root, mapName, file);
+    return parse(text, file.string());
+}
+
+TrackMap TrackMapFile::parse(std::string_view text, const std::string& source) {
+    const json doc = parseDocument(text, source);
 
     TrackMap map;
     try {
@@ -276,6 +325,7 @@ TrackMap TrackMapFile::parse(std::string_view text, const std::string& source) {
             map.zones.push_back(readZone((*zones)[i], trackCount, source, int(i) + 1));
         }
     }
+    map.kind = readKind(doc, source);
     return map;
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
+#include "game/scenes/level_maps.h"
 #include "game/scenes/level_preparation.h"
 #include "game/scenes/level_scene.h"
 
@@ -14,9 +15,7 @@ const LevelData* EndlessLevelScene::record(int number) {
     return number >= 1 && number <= static_cast<int>(table.size()) ? &table[size_t(number - 1)] : nullptr;
 }
 
-std::string EndlessLevelScene::mapName(const LevelData& record) {
-    return "map_" + std::to_string(record.levelMiniMapID);
-}
+std::string EndlessLevelScene::mapName(const LevelData& record) { return LevelMaps::mapName(record); }
 
 std::vector<std::function<void()>> EndlessLevelScene::preparation(int number) {
     const LevelData* level = record(number);

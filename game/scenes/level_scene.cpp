@@ -32,6 +32,7 @@
 #include "game/chain/road_shadow_creator.h"
 #include "game/chain/shadow_control.h"
 #include "game/chain/track_map_file.h"
+#include "game/scenes/level_maps.h"
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
@@ -228,7 +229,10 @@ void registerLevelScenes(eng::SceneManager& scenes) {
 }
 
 std::string LevelScene::mapNameForLevel(int number) {
-    return "map_" + std::to_string(1 + (std::max(number, 1) - 1) % kMapCount);
+    const GameData& data = GameData::instance();
+    if (number == 0) return LevelMaps::mapName(data.levelGuideData);
+    if (number < 1 || number > static_cast<int>(data.levelData.size())) return {};
+    return LevelMaps::mapName(data.levelData[size_t(number - 1)]);
 }
 
 void LevelScene::build(Scene& scene, int number) { build(scene, number, eng::AssetRoot::global()); }
@@ -262,7 +266,11 @@ std::optional<TrackMap> LevelScene::openMap(Scene& scene, const LevelData* recor
         std::optional<TrackMap> prepared;
         if (&maps == &eng::AssetRoot::global()) prepared = LevelPreparation::takeMap(mapName);
         TrackMap map = prepared ? std::move(*prepared) : TrackMapFile::load(maps, mapName);
-        loadLevelArt(map, maps.file(TrackMapFile::assetName(mapName), ".json").string());
+        const std::string file = maps.file(TrackMapFile::assetName(mapName), ".json").string();
+        if (std::string misfit = LevelMaps::misfit(*record, map.kind); !misfit.empty()) {
+            throw MapError(file + ": " + misfit);
+        }
+        loadLevelArt(map, file);
         realm.dress(map);
         loadRealmArt(realm);
         return map;

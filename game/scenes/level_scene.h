@@ -22,12 +22,12 @@ void registerLevelScenes(eng::SceneManager& scenes);
 
 class LevelScene {
 public:
-    static constexpr int kMapCount = 5;   // maps shipped in assets/levels
     static constexpr float kRoadWidth = 0.85f; // world units; a ball is 0.674 across
     // The object a level shows instead of its play when its map cannot be played; its text says why.
     static constexpr std::string_view kBrokenMapObject = "Broken Map";
 
-    // The map a level is played on until the level table names it.
+    // The map chapter level `number` (0: the tutorial) is played on, as its record names
+    // it; empty for a level the table lacks.
     static std::string mapNameForLevel(int number);
 
     // Builds "Level <number>": a map that cannot be played is reported (with its file and

@@ -5,8 +5,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "game/chain/map_error.h"
 #include "game/level_ui/guide_manange.h"
 #include "game/platform/platform_objects.h"
+#include "game/scenes/level_maps.h"
 #include "game/shell/audio_player.h"
 #include "game/shell/framework_init.h"
 #include "game/shell/kept_shell_objects.h"
@@ -41,6 +43,14 @@ bool openStartScene(eng::Engine& engine, const std::string& firstScene) {
     FrameworkInit::firstScene = firstScene;
     engine.scenes().loadNow(sceneNameText(SceneName::StartHUD));
     if (!FrameworkInit::startError.empty()) return false;
+    try {
+        // A level whose map is missing or of the wrong kind is a packaging fault: found now,
+        // not when a player reaches it.
+        LevelMaps::checkShippedTables();
+    } catch (const MapError& e) {
+        FrameworkInit::startError = e.what();
+        return false;
+    }
     if (!firstScene.empty()) {
         LoadScene::sceneName = firstScene;
         engine.scenes().loadNow(firstScene);

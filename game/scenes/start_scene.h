@@ -18,7 +18,8 @@ void registerStartScene(eng::SceneManager& scenes);
 
 // Builds "StartHUD" now; a scene the command line names is built straight after it, in
 // place of the start-up decision. False when the start failed: FrameworkInit::startError
-// says why (the tables or the save could not be read).
+// says why (the tables or the save could not be read, or a level names a missing map or
+// one of the wrong kind).
 bool openStartScene(eng::Engine& engine, const std::string& firstScene = "");
 
 } // namespace game

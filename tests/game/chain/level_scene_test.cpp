@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "game/chain/ball_control.h"
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
+#include "game/chain/track_map_file.h"
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
@@ -131,16 +133,21 @@ TEST_F(LevelSceneTest, ARevivePushesTheChainBackAndTheNextArrivalLoses) {
     EXPECT_FALSE(hud->p_win->activeSelf());
 }
 
+// Every map the level table names, built by the first level that plays it: one chain per track.
 TEST_F(LevelSceneTest, EveryShippedLevelMapBuilds) {
     registerLevelScenes(engine.scenes());
-    for (int number = 1; number <= LevelScene::kMapCount; ++number) {
-        SCOPED_TRACE(number);
+    std::map<int, int> firstLevelOfMap;
+    const auto& levels = GameData::instance().levelData;
+    for (size_t i = 0; i < levels.size(); ++i) firstLevelOfMap.emplace(levels[i].levelMiniMapID, int(i) + 1);
+    for (const auto& [map, number] : firstLevelOfMap) {
+        SCOPED_TRACE("Level " + std::to_string(number) + " on map_" + std::to_string(map));
+        EXPECT_EQ(LevelScene::mapNameForLevel(number), "map_" + std::to_string(map)) << "the record names the map";
         engine.scenes().loadNow("Level " + std::to_string(number));
         eng::Object* camera = engine.find("Main Camera");
         ASSERT_NE(camera, nullptr);
         std::vector<MainStart*> lines;
         camera->getComponents(lines);
-        EXPECT_EQ(lines.size(), number == 5 ? 2u : 1u);
+        EXPECT_EQ(lines.size(), TrackMapFile::load("map_" + std::to_string(map)).tracks.size());
         runner.runFrames(3);
         for (MainStart* l : lines) EXPECT_TRUE(l->PSStart);
     }
@@ -165,6 +172,34 @@ TEST_F(LevelSceneTest, ABrokenMapStartsNoChain) {
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->getComponent<MainStart>(), nullptr);
     runner.runFrames(5);
+}
+
+// A level played on a map shaped for another kind of level (here the first, an aiming
+// level, on a slide map) stops with one line naming the map file and what does not fit.
+TEST_F(LevelSceneTest, AMapOfTheWrongKindStartsNoChain) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(GameData::instance().levelData.front().gameMode, 0);
+    std::ifstream shipped(eng::AssetRoot::global().file("levels/" + LevelScene::mapNameForLevel(1), ".json"));
+    std::stringstream text;
+    text << shipped.rdbuf();
+    nlohmann::json map = nlohmann::json::parse(text.str());
+    map["kind"] = "slide";
+    eng::test::TempFolder temp;
+    fs::create_directories(temp.path() / "levels");
+    const fs::path file = temp.path() / "levels" / (LevelScene::mapNameForLevel(1) + ".json");
+    eng::test::writeBytes(file, map.dump());
+    eng::AssetRoot maps(temp.path());
+    std::string reported;
+    engine.reportError = [&](const std::string& message) { reported = message; };
+    engine.scenes().registerNumbered("Level ", [&](eng::Scene& scene, int n) { LevelScene::build(scene, n, maps); });
+    engine.scenes().loadNow("Level 1");
+
+    EXPECT_EQ(reported.rfind(file.string() + ": level 1 is an aiming level", 0), 0u) << reported;
+    EXPECT_NE(reported.find("is a slide map"), std::string::npos) << reported;
+    eng::Object* camera = engine.find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->getComponent<MainStart>(), nullptr);
+    EXPECT_NE(engine.find(LevelScene::kBrokenMapObject), nullptr);
 }
 
 TEST_F(LevelSceneTest, ALevelNumberOutsideTheTableIsAnErrorNamingIt) {

@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 const char* kGoodTrack =
     R"({"interval": 0.1, "controlPoints": [[0,0],[1,0],[2,0],[3,0]], "samples": [[0,0],[0.1,0],[0.2,0]]})";
 
-std::string mapWith(const std::string& tracks, const std::string& rest = R"(, "turretBase": [0, -1])") {
-    return R"({"name": "test", "tracks": [)" + tracks + "]" + rest + "}";
+std::string mapWith(const std::string& tracks, const std::string& rest = R"(, "turretBase": [0, -1])",
+                    const std::string& kind = "aim") {
+    return R"({"name": "test", "kind": ")" + kind + R"(", "tracks": [)" + tracks + "]" + rest + "}";
 }
 
 std::string expectError(const std::string& text) {
@@ -75,8 +76,53 @@ TEST(TrackMapFileTest, ABrokenMapIsReportedWithItsNameAndTheFault) {
     }
 }
 
+// A map declares what it is shaped for; the kind must match its tracks.
+TEST(TrackMapFileTest, AMapDeclaresAKindThatMatchesItsTracks) {
+    const std::string two = std::string(kGoodTrack) + "," + kGoodTrack;
+    const struct {
+        const char* what;
+        std::string text;
+        const char* fault;
+    } cases[] = {
+        {"no kind", R"({"tracks": [)" + std::string(kGoodTrack) + R"(], "turretBase": [0, 0]})", "has no \"kind\""},
+        {"a kind that is no text", R"({"kind": 2, "tracks": [)" + std::string(kGoodTrack) + R"(], "turretBase": [0, 0]})",
+         "has no \"kind\" (one of aim, slide, boss, twin)"},
+        {"an unknown kind", mapWith(kGoodTrack, R"(, "turretBase": [0, -1])", "maze"), "kind \"maze\" is none of"},
+        {"a twin map of one track", mapWith(kGoodTrack, R"(, "turretBase": [0, -1])", "twin"),
+         "a map of kind \"twin\" has 2 tracks, this one 1"},
+        {"a slide map of two tracks", mapWith(two, R"(, "turretBase": [0, -1])", "slide"),
+         "a map of kind \"slide\" has 1 track, this one 2"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string message = expectError(k.text);
+        EXPECT_EQ(message.rfind("/maps/broken.json: ", 0), 0u) << message;
+        EXPECT_NE(message.find(k.fault), std::string::npos) << message;
+    }
+    for (const char* kind : {"aim", "slide", "boss"}) {
+        const TrackMap map = TrackMapFile::parse(mapWith(kGoodTrack, R"(, "turretBase": [0, -1])", kind), "ok.json");
+        EXPECT_EQ(TrackMapFile::kindName(map.kind), kind);
+    }
+}
+
+// The kind alone is read for checking a table; a map that is missing is named.
+TEST(TrackMapFileTest, LoadingTheKindNamesTheFile) {
+    eng::test::TempFolder temp;
+    fs::create_directories(temp.path() / "levels");
+    eng::test::writeBytes(temp.path() / "levels" / "map_1.json", mapWith(kGoodTrack, "", "boss"));
+    eng::AssetRoot root(temp.path());
+    EXPECT_EQ(TrackMapFile::loadKind(root, "map_1"), MapKind::Boss);
+    try {
+        TrackMapFile::loadKind(root, "map_2");
+        ADD_FAILURE() << "no error";
+    } catch (const MapError& e) {
+        EXPECT_NE(std::string(e.what()).find((temp.path() / "levels" / "map_2.json").string()), std::string::npos)
+            << e.what();
+    }
+}
+
 std::string mapWithZones(const std::string& zones) {
-    return mapWith(std::string(kGoodTrack) + "," + kGoodTrack, R"(, "turretBase": [0, -1], "zones": )" + zones);
+    return mapWith(std::string(kGoodTrack) + "," + kGoodTrack, R"(, "turretBase": [0, -1], "zones": )" + zones, "twin");
 }
 
 TEST(TrackMapFileTest, ABrokenZoneIsReportedWithItsNumberAndTheFault) {
@@ -205,9 +251,11 @@ TEST(TrackMapFileTest, AGoodMapIsRead) {
     TrackMap map = TrackMapFile::parse(
         mapWith(std::string(kGoodTrack) + R"(, {"interval": 0.2, "controlPoints": [[0,0,1],[1,0,1],[2,0,1],[3,0,1]],
             "samples": [[0,0,1],[0.2,0,1]], "hole": [5, 6]})",
-                R"(, "turretBase": [0.5, -1], "baseSpots": [[1, 2], [3, 4]], "background": "art/bg", "zones": [])"),
+                R"(, "turretBase": [0.5, -1], "baseSpots": [[1, 2], [3, 4]], "background": "art/bg", "zones": [])",
+                "twin"),
         "good.json");
     EXPECT_EQ(map.name, "test");
+    EXPECT_EQ(map.kind, MapKind::Twin);
     EXPECT_EQ(map.background, "art/bg");
     ASSERT_EQ(map.tracks.size(), 2u);
     EXPECT_EQ(map.tracks[0].samples.size(), 3u);
@@ -237,13 +285,24 @@ TEST(TrackMapFileTest, LoadingNamesTheFileItRead) {
     }
 }
 
+// The names of the maps in the assets folder, "map_1" ...
+std::vector<std::string> shippedMaps() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(eng::AssetRoot::global().file("levels", ""))) {
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // The shipped maps: playable, baked by the game's own baking, and laid out for the
 // portrait screen (camera size 7: about 3.9 either side and 7 up and down).
 TEST(TrackMapFileTest, ShippedMapsAreBakedAndFitTheScreen) {
-    for (int id = 1; id <= 5; ++id) {
-        SCOPED_TRACE(id);
-        TrackMap map = TrackMapFile::load("map_" + std::to_string(id));
-        EXPECT_EQ(map.tracks.size(), id == 5 ? 2u : 1u);
+    ASSERT_GE(shippedMaps().size(), 30u);
+    for (const std::string& name : shippedMaps()) {
+        SCOPED_TRACE(name);
+        TrackMap map = TrackMapFile::load(name);
+        EXPECT_EQ(map.tracks.size(), map.kind == MapKind::Twin ? 2u : 1u);
         EXPECT_LE(std::fabs(map.turretBase.x), 3.9f);
         EXPECT_LE(std::fabs(map.turretBase.y), 7.f);
         for (const TrackMapTrack& track : map.tracks) {
@@ -277,9 +336,9 @@ float distanceToBox(eng::Vec2 p, const ZoneShape& box) {
 TEST(TrackMapFileTest, ShippedZonesKeepToTheirPlaces) {
     constexpr float kBall = 0.337f; // radius
     constexpr float kScreenX = 7.f * 9.f / 16.f, kScreenY = 7.f;
-    for (int id = 1; id <= 5; ++id) {
-        SCOPED_TRACE(id);
-        TrackMap map = TrackMapFile::load("map_" + std::to_string(id));
+    for (const std::string& name : shippedMaps()) {
+        SCOPED_TRACE(name);
+        TrackMap map = TrackMapFile::load(name);
         std::vector<int> endZones(map.tracks.size());
         int boundaries = 0;
         for (const TrackMapZone& zone : map.zones) {

@@ -60,8 +60,8 @@ TEST_F(ShippedData, ChapterLevelsAreSevenChaptersOfFortyWithABossEveryTenth) {
             // Mode 2 never ends, so a chapter level in it could never be won.
             EXPECT_TRUE(l.gameMode == 0 || l.gameMode == 1) << l.gameMode;
         }
+        // Each id names a shipped map of the level's kind (tests/game/scenes/level_maps_test.cpp).
         EXPECT_GE(l.levelMiniMapID, 1);
-        EXPECT_LE(l.levelMiniMapID, 5);
         EXPECT_FALSE(l.levelColorList1.empty());
         EXPECT_FALSE(l.levelColorList2.empty());
         for (int c : l.levelColorList1) EXPECT_TRUE(c >= 0 && c <= 6) << c;
@@ -70,7 +70,7 @@ TEST_F(ShippedData, ChapterLevelsAreSevenChaptersOfFortyWithABossEveryTenth) {
         EXPECT_LT(l.star1, l.star2);
         EXPECT_LT(l.star2, l.star3);
         // Clearing every ball (one ball's points each) always earns the first star.
-        const int balls = l.ballNum * (l.levelMiniMapID == 5 ? 2 : 1);
+        const int balls = l.ballNum * (tools::tables::isTwinMap(l.levelMiniMapID) ? 2 : 1);
         EXPECT_LE(l.star1, 12 * balls);
         EXPECT_LE(l.StartBalls, l.ballNum);
         EXPECT_GT(l.EndSpeed, 0.f);
@@ -84,7 +84,7 @@ TEST_F(ShippedData, ChapterLevelsAreSevenChaptersOfFortyWithABossEveryTenth) {
 
 TEST_F(ShippedData, DifficultyNeverFallsBetweenLevelsOfTheSameKind) {
     const auto& levels = data_->levelData;
-    auto kind = [](const LevelData& l) { return l.gameMode == 3 ? 2 : l.levelMiniMapID == 5 ? 1 : 0; };
+    auto kind = [](const LevelData& l) { return l.gameMode == 3 ? 2 : tools::tables::isTwinMap(l.levelMiniMapID) ? 1 : 0; };
     for (int k = 0; k < 3; ++k) {
         const LevelData* previous = nullptr;
         for (const LevelData& l : levels) {

@@ -11,6 +11,7 @@
 #include "game/automation/automation_run.h"
 #include "game/automation/level_report.h"
 #include "game/chain/main_start.h"
+#include "game/chain/track_map_file.h"
 #include "game/data/game_bean.h"
 #include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
@@ -49,8 +50,9 @@ TEST_F(EndlessLevelSceneTest, EveryEndlessSceneBuildsInEndlessPlayOnTheMapItsRec
         ControlOfPl* turret = levelTurret(engine);
         ASSERT_NE(turret, nullptr);
         EXPECT_EQ(turret->_levelData, table[i]);
-        // The fifth map is the one with two tracks.
-        EXPECT_EQ(turret->SetOfLines.size(), table[i].levelMiniMapID == 5 ? 2u : 1u);
+        // A two-track map plays two chains.
+        const TrackMap map = TrackMapFile::load(EndlessLevelScene::mapName(table[i]));
+        EXPECT_EQ(turret->SetOfLines.size(), map.kind == MapKind::Twin ? 2u : 1u);
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(LevelTrackVisibleTest, NoHoleLiesUnderTheScoreBarOrWithinTheCannonsReach)
     // Which chapter levels play each map; the endless records name theirs.
     std::map<std::string, std::vector<int>> levelsOfMap;
     const auto& levels = GameData::instance().levelData;
-    for (size_t i = 0; i < levels.size(); ++i) levelsOfMap[LevelScene::mapNameForLevel(int(i) + 1)].push_back(int(i) + 1);
+    for (size_t i = 0; i < levels.size(); ++i) levelsOfMap["map_" + std::to_string(levels[i].levelMiniMapID)].push_back(int(i) + 1);
     for (const LevelData& endless : GameData::instance().levelEndlessData) {
         const std::string name = "map_" + std::to_string(endless.levelMiniMapID);
         EXPECT_TRUE(levelsOfMap.count(name)) << "an endless record plays " << name << ", which no chapter level shows";
@@ -149,18 +149,18 @@ TEST_F(LevelTrackVisibleTest, NoHoleLiesUnderTheScoreBarOrWithinTheCannonsReach)
         SCOPED_TRACE(name);
         const auto used = levelsOfMap.find(name);
         ASSERT_NE(used, levelsOfMap.end()) << "no level plays " << name;
-        // The first ordinary level on the map: a boss level hides the score bar.
-        const auto ordinary = std::find_if(used->second.begin(), used->second.end(),
-                                           [&](int n) { return levels[size_t(n - 1)].gameMode != 3; });
-        ASSERT_NE(ordinary, used->second.end());
+        // The first ordinary level on the map, else its first boss level (which hides the
+        // score bar, but its arena keeps clear of it all the same).
+        auto ordinary = std::find_if(used->second.begin(), used->second.end(),
+                                     [&](int n) { return levels[size_t(n - 1)].gameMode != 3; });
+        if (ordinary == used->second.end()) ordinary = used->second.begin();
         engine.scenes().loadNow("Level " + std::to_string(*ordinary));
         runner.runFrames(2);
         for (const std::string& fault : coveredHoles(reach)) {
-            ADD_FAILURE() << name << " (levels " << used->second.front() << ", " << used->second.front() + LevelScene::kMapCount
-                          << " ...): " << fault;
+            ADD_FAILURE() << name << " (level " << *ordinary << " and " << used->second.size() - 1 << " more): " << fault;
         }
     }
-    EXPECT_EQ(shipped, LevelScene::kMapCount);
+    EXPECT_EQ(shipped, int(levelsOfMap.size())) << "every shipped map is played";
 }
 
 } // namespace
