@@ -105,6 +105,10 @@ public:
     void removeBall(BallControl& ball, bool bonus);
     // IndexStop for the chain as it now stands, the group holding its tail moving at `speed`.
     void updateIndexStop(float speed);
+    // The chain rolls back at its own pace (time back), from the group at its head.
+    void runBack();
+    // The chain rolls on at its own pace again once a prop has changed it.
+    void runAtOwnSpeed();
     // Starts one pull-back at the first far-apart pair of same-coloured neighbours.
     void moveBackAll();
     // Pulls the part ahead of the gap behind ball B_from back to it, unless a pull-back is

@@ -65,6 +65,16 @@ void MainStart::updateIndexStop(float speed) {
     IndexStop = FindStopIndex(static_cast<int>(GeneratedBalls.size()) - 2, 1.f, speed, false);
 }
 
+void MainStart::runBack() {
+    BaseSpeed = -saveBaseSpeed;
+    IndexStop = FindStopIndex(0, 1.f, BaseSpeed, true);
+}
+
+void MainStart::runAtOwnSpeed() {
+    BaseSpeed = saveBaseSpeed;
+    updateIndexStop(BaseSpeed);
+}
+
 void MainStart::FindOfColors(int index, bool thisCombo) {
     GlobalNormalizeOfLine();
     const int size = static_cast<int>(GeneratedBalls.size());

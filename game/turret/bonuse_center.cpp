@@ -337,8 +337,7 @@ void BonuseCenter::ResetSpeed() {
         for (const eng::Ref<MainStart>& ref : cop->SetOfLines) {
             MainStart* line = ref.get();
             if (!line) continue;
-            line->BaseSpeed = line->saveBaseSpeed;
-            line->updateIndexStop(line->BaseSpeed);
+            line->runAtOwnSpeed();
         }
     }
     SaveSpeed = 0.f;
@@ -387,10 +386,7 @@ eng::Routine BonuseCenter::WorkWithSpeed() {
             if (GameHUDControl::isGamePause || isGoInline) {
                 lines([](MainStart& line) { line.BaseSpeed = 0.f; });
             } else {
-                lines([](MainStart& line) {
-                    line.BaseSpeed = -line.saveBaseSpeed;
-                    line.IndexStop = line.FindStopIndex(0, 1.f, line.BaseSpeed, true);
-                });
+                lines([](MainStart& line) { line.runBack(); });
                 t += engine().time().deltaTime;
             }
             co_await eng::nextFrame();
