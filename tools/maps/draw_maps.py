@@ -385,7 +385,7 @@ def maps():
     out.append(m)
 
     m = Map(14, "Pretzel", "aim", LOW_TURRET, AIM_SPOTS)
-    w = Walk(-4.7, 2.9, 0).go(3.4).turn(0.9, 270).go(1.8).turn(0.9, 90).go(2.4).turn(0.9, 270).go(1.8)
+    w = Walk(-4.7, -0.6, 0).go(0.8).turn(0.45, 90).go(2.6).turn(0.45, -90).go(1.7).turn(0.9, 270).go(1.8).turn(0.9, 90).go(2.4).turn(0.9, 270).go(1.8)
     w.turn(0.9, 90).go(1.2).turn(0.8, 90).go(2.4)
     m.track(w.points)
     out.append(m)
