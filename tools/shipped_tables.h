@@ -102,7 +102,7 @@ constexpr int kScorePerBall = 12; // the level HUD's points per matched ball
 // from short, open tracks for the first chapters' short chains to the long winding ones
 // (tunnels, rims, spirals) whose length the long fast chains of the last chapters need;
 // a chapter plays a window of its list. A test checks every id exists and fits its levels.
-constexpr std::array<int, 14> kAimMaps{14, 15, 7, 6, 11, 8, 3, 10, 16, 9, 13, 1, 12, 4};
+constexpr std::array<int, 14> kAimMaps{14, 6, 11, 15, 7, 8, 3, 10, 16, 9, 13, 1, 12, 4};
 constexpr std::array<int, 7> kSlideMaps{21, 18, 19, 20, 2, 17, 22};
 constexpr std::array<int, 5> kTwinMaps{25, 23, 26, 5, 24};
 constexpr std::array<int, 4> kBossMaps{30, 28, 29, 27};
