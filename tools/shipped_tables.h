@@ -210,18 +210,19 @@ inline LevelLine chapterLevel(int n) {
     l.map = levelMap(n, kind);
     const bool twoTracks = kind == Slot::Twin;
 
-    // Five colours at most: with a sixth the runs grow so short that a chain is cleared by luck.
-    const int colourCount = n < 20 ? 3 : n < 80 ? 4 : 5;
+    // Five colours at most: with a sixth the runs grow so short that a chain is cleared by
+    // luck. A new colour comes in the middle of a chapter, not with the step to the next one;
+    // two chains crossing each other's shots take it one step later.
+    const int colourCount = std::max(3, (n < 140 ? 3 : n < 220 ? 4 : 5) - (twoTracks ? 1 : 0));
     l.colours1 = colours(colourCount, chapter);
     l.colours2 = l.colours1;
 
     // Two chains share the player's attention, and a boss chain never ends: both run
-    // fewer and slower balls than a single chain of the same grade. The later chapters'
-    // tracks are shorter and sharper, so the chains' own numbers rise gently.
-    const double ballScale = twoTracks ? 0.6 : 1.0;
-    const double speedScale = twoTracks ? 0.9 : boss ? 0.85 : 1.0;
-    l.ballNum = static_cast<int>(roundTo((40 + 30 * d) * ballScale, 2));
-    l.baseSpeed = roundTo((0.045 + 0.02 * d) * speedScale, 0.001);
+    // fewer and slower balls than a single chain of the same grade.
+    const double ballScale = twoTracks ? 0.5 : 1.0;
+    const double speedScale = twoTracks ? 0.8 : boss ? 0.85 : 1.0;
+    l.ballNum = static_cast<int>(roundTo((36 + 50 * d) * ballScale, 2));
+    l.baseSpeed = roundTo((0.042 + 0.04 * d) * speedScale, 0.001);
     l.endSpeed = roundTo(l.baseSpeed * 0.5, 0.001);
     // The opening rush: a few balls over the track's first sixth. More would bring the
     // head of the chain near the hole of a short track before the first shot.
