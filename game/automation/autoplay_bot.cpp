@@ -1,3 +1,4 @@
+#include "game/screens/tips_control.h"
 #include "game/automation/autoplay_bot.h"
 
 #include <algorithm>
@@ -106,6 +107,11 @@ void AutoplayBot::beforeFrame() {
     }
     ControlOfPl* turret = levelTurret(engine_);
     if (!turret || !turret->Player) return;
+    // The welcome-back offer holds the level until it is answered: take the gold.
+    if (TipsControl* tips = TipsControl::instance; tips && tips->isOfflineShown()) {
+        tips->click_getOfflineEarnings();
+        return;
+    }
     if (GameHUDControl* hud = GameHUDControl::instance; hud && reviveOffered(*hud, *turret)) {
         answerRevive(*hud);
         return;

@@ -1,9 +1,12 @@
 #include "game/automation/screens_report.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 #include "engine/ui/reachable_controls.h"
 #include "game/data/game_bean.h"
 #include "game/data/save_keeper.h"
+#include "game/screens/tips_control.h"
 #include "game/shell/framework_init.h"
 
 namespace game {
@@ -38,6 +41,12 @@ void addScreensReport(eng::Engine& engine, nlohmann::ordered_json& report) {
     for (const CloseFunc& entry : FrameworkInit::closeList) {
         const eng::Object* window = entry.obj.get();
         if (window && window->activeInHierarchy()) windows.push_back(window->name);
+    }
+    // Pop-ups cover the scene as windows do, whether or not the back key closes them.
+    if (const TipsControl* tips = TipsControl::instance) {
+        for (const eng::Object* panel : tips->openPanels()) {
+            if (std::find(windows.begin(), windows.end(), panel->name) == windows.end()) windows.push_back(panel->name);
+        }
     }
     report["windows"] = std::move(windows);
     report["player"] = playerReport(engine);

@@ -324,9 +324,22 @@ void TipsControl::click_cancelQuit() {
     hide(p_out);
 }
 
-bool TipsControl::isGetResShown() const {
-    const eng::Object* panel = p_getRes.get();
-    return panel && panel->activeInHierarchy();
+namespace {
+
+bool shown(const eng::Ref<eng::Object>& panel) { return panel.get() && panel.get()->activeInHierarchy(); }
+
+} // namespace
+
+bool TipsControl::isGetResShown() const { return shown(p_getRes); }
+
+bool TipsControl::isOfflineShown() const { return shown(p_offlineEarnings); }
+
+std::vector<const eng::Object*> TipsControl::openPanels() const {
+    std::vector<const eng::Object*> open;
+    for (const eng::Ref<eng::Object>* panel : {&p_getRes, &p_out, &p_offlineEarnings, &p_rate}) {
+        if (shown(*panel)) open.push_back(panel->get());
+    }
+    return open;
 }
 
 } // namespace game

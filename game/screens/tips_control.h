@@ -117,6 +117,10 @@ public:
     void click_cancelQuit();
 
     bool isGetResShown() const;
+    // The service's panels on screen now (reward pop-up, quit question, offline earnings,
+    // rating prompt), for the report's list of what covers the scene.
+    std::vector<const eng::Object*> openPanels() const;
+    bool isOfflineShown() const;
 
 private:
     eng::Routine playGetRes();
