@@ -68,6 +68,20 @@ bool isClosing(char32_t c) {
 int pixelSizeOf(const TextStyle& style) { return std::max(1, int(std::lround(style.size))); }
 int outlineOf(const TextStyle& style) { return std::max(0, int(std::lround(style.outlineWidth))); }
 
+bool drawnAtLayoutSize(const TextStyle& style) { return std::fabs(style.layoutScale - 1.f) < 1e-4f; }
+
+// The style the lines are laid out in: the drawn one brought back to layout pixels.
+TextStyle layoutStyleOf(const TextStyle& style) {
+    if (drawnAtLayoutSize(style)) return style;
+    const float k = 1.f / std::max(style.layoutScale, 1e-4f);
+    TextStyle layout = style;
+    layout.size = style.size * k;
+    layout.outlineWidth = style.outlineWidth * k;
+    layout.wrapWidth = style.wrapWidth * k;
+    layout.layoutScale = 1.f;
+    return layout;
+}
+
 // Straight-alpha "over" of `src` onto `dst` at (x, y); both ARGB8888.
 void composite(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
     for (int sy = 0; sy < src->h; ++sy) {
@@ -105,6 +119,53 @@ struct Run {
     std::string utf8;
 };
 
+// Lines cut into runs of one face, and the block they make at one style, in pixels.
+struct Block {
+    std::vector<std::vector<Run>> runs;
+    std::vector<int> widths;
+    int ascent = 0, step = 1, blockWidth = 0, width = 0, height = 0;
+};
+
+Block blockOf(FontLibrary& fonts, const std::vector<std::string>& textLines, const TextStyle& style) {
+    const int size = pixelSizeOf(style);
+    const int outline = outlineOf(style);
+    Block b;
+    b.runs.resize(textLines.size());
+    b.widths.assign(textLines.size(), 0);
+    std::vector<char32_t> cps;
+    int descent = 0, lineSkip = 0;
+    auto noteFace = [&](int face) {
+        if (TTF_Font* f = fonts.font(size_t(face), size, style.bold, 0)) {
+            b.ascent = std::max(b.ascent, TTF_FontAscent(f));
+            descent = std::min(descent, TTF_FontDescent(f));
+            lineSkip = std::max(lineSkip, TTF_FontLineSkip(f));
+        }
+    };
+    noteFace(0);
+    for (size_t l = 0; l < textLines.size(); ++l) {
+        decode(textLines[l], cps);
+        for (char32_t c : cps) {
+            int face = std::max(0, fonts.faceFor(c));
+            if (b.runs[l].empty() || b.runs[l].back().face != face) {
+                b.runs[l].push_back({face, {}});
+                noteFace(face);
+            }
+            encode(c, b.runs[l].back().utf8);
+        }
+        for (const Run& r : b.runs[l]) {
+            int w = 0, h = 0;
+            if (TTF_Font* f = fonts.font(size_t(r.face), size, style.bold, 0)) TTF_SizeUTF8(f, r.utf8.c_str(), &w, &h);
+            b.widths[l] += w;
+        }
+    }
+    lineSkip = std::max(lineSkip, b.ascent - descent);
+    b.step = std::max(1, int(std::lround(float(lineSkip) * style.lineSpacing)));
+    for (int w : b.widths) b.blockWidth = std::max(b.blockWidth, w);
+    b.width = b.blockWidth + 2 * outline;
+    b.height = (int(textLines.size()) - 1) * b.step + lineSkip + 2 * outline;
+    return b;
+}
+
 } // namespace
 
 TextPainter::TextPainter(FontLibrary& fonts, size_t capacity) : fonts_(fonts), capacity_(std::max<size_t>(capacity, 1)) {}
@@ -130,15 +191,20 @@ void TextPainter::makeKey(std::string_view utf8, const TextStyle& style) {
     put(uint32_t(style.bold) | uint32_t(style.align) << 8);
     put(uint32_t(std::lround(style.wrapWidth)));
     put(uint32_t(std::lround(style.lineSpacing * 1000.f)));
+    put(uint32_t(std::lround(style.layoutScale * 10000.f)));
     key.append(utf8);
 }
 
 std::vector<std::string> TextPainter::lines(std::string_view utf8, const TextStyle& style) {
+    if (!drawnAtLayoutSize(style)) return lines(utf8, layoutStyleOf(style));
     std::vector<char32_t> cps;
     decode(utf8, cps);
     std::vector<std::string> result;
     const int size = pixelSizeOf(style);
     const float wrap = style.wrapWidth > 0.f ? style.wrapWidth - 2.f * float(outlineOf(style)) : 0.f;
+    // A hundredth of a pixel over: a width brought back from another scale is not cut short
+    // by its rounding.
+    constexpr float kWrapSlack = 0.01f;
 
     size_t lineStart = 0;
     while (lineStart <= cps.size()) {
@@ -164,7 +230,7 @@ std::vector<std::string> TextPainter::lines(std::string_view utf8, const TextSty
                     }
                     // A break may come before a wide character or after a space.
                     if (i > start && (isWide(c) || isWide(cps[i - 1])) && !isClosing(c) && c != U' ') breakAt = i;
-                    if (width + float(advance) > wrap && i > start && c != U' ') break;
+                    if (width + float(advance) > wrap + kWrapSlack && i > start && c != U' ') break;
                     width += float(advance);
                     if (c == U' ') breakAt = i + 1;
                 }
@@ -229,46 +295,22 @@ const Texture* TextPainter::texture(std::string_view utf8, const TextStyle& styl
 std::shared_ptr<Texture> TextPainter::render(std::string_view utf8, const TextStyle& style, TextMetrics& metrics) {
     const int size = pixelSizeOf(style);
     const int outline = outlineOf(style);
-    std::vector<std::string> textLines = lines(utf8, style);
-
-    // Runs per line, each in one face.
-    std::vector<std::vector<Run>> runs(textLines.size());
-    std::vector<int> widths(textLines.size(), 0);
-    std::vector<char32_t> cps;
-    int ascent = 0, descent = 0, lineSkip = 0;
-    auto noteFace = [&](int face) {
-        if (TTF_Font* f = fonts_.font(size_t(face), size, style.bold, 0)) {
-            ascent = std::max(ascent, TTF_FontAscent(f));
-            descent = std::min(descent, TTF_FontDescent(f));
-            lineSkip = std::max(lineSkip, TTF_FontLineSkip(f));
-        }
-    };
-    noteFace(0);
-    for (size_t l = 0; l < textLines.size(); ++l) {
-        decode(textLines[l], cps);
-        for (char32_t c : cps) {
-            int face = std::max(0, fonts_.faceFor(c));
-            if (runs[l].empty() || runs[l].back().face != face) {
-                runs[l].push_back({face, {}});
-                noteFace(face);
-            }
-            encode(c, runs[l].back().utf8);
-        }
-        for (const Run& r : runs[l]) {
-            int w = 0, h = 0;
-            if (TTF_Font* f = fonts_.font(size_t(r.face), size, style.bold, 0)) TTF_SizeUTF8(f, r.utf8.c_str(), &w, &h);
-            widths[l] += w;
-        }
-    }
-    lineSkip = std::max(lineSkip, ascent - descent);
-    const int step = std::max(1, int(std::lround(float(lineSkip) * style.lineSpacing)));
+    const std::vector<std::string> textLines = lines(utf8, style);
+    const Block block = blockOf(fonts_, textLines, style);
     const int lineCount = int(textLines.size());
-    int blockWidth = 0;
-    for (int w : widths) blockWidth = std::max(blockWidth, w);
-    const int width = blockWidth + 2 * outline;
-    const int height = (lineCount - 1) * step + lineSkip + 2 * outline;
-    metrics = {float(width), float(height), lineCount};
-    if (blockWidth == 0) return nullptr;
+    metrics = {float(block.width), float(block.height), lineCount};
+    if (!drawnAtLayoutSize(style)) {
+        // The box is the layout's, scaled: glyphs hinted at another size may come out a
+        // little wider or narrower than their share, never the lines or the box.
+        const Block layout = blockOf(fonts_, textLines, layoutStyleOf(style));
+        metrics.width = float(layout.width) * style.layoutScale;
+        metrics.height = float(layout.height) * style.layoutScale;
+    }
+    if (block.blockWidth == 0) return nullptr;
+    const auto& runs = block.runs;
+    const auto& widths = block.widths;
+    const int blockWidth = block.blockWidth, step = block.step, ascent = block.ascent;
+    const int width = block.width, height = block.height;
 
     auto texture = Texture::blank(width, height, "text");
     SDL_Surface* target = texture->surface();
@@ -305,26 +347,29 @@ std::shared_ptr<Texture> TextPainter::render(std::string_view utf8, const TextSt
 }
 
 void TextPainter::drawInBox(DrawList& list, std::string_view utf8, const TextStyle& style, Rect box) {
-    const Texture* tex = texture(utf8, style);
-    if (!tex) return;
-    float w = float(tex->width()), h = float(tex->height());
+    if (utf8.empty()) return;
+    const Entry* e = lookup(utf8, style);
+    if (!e) return;
+    const Vec2 size = drawnSize(*e);
     float x = box.x;
-    if (style.align == TextAlign::Centre) x = box.x + (box.width - w) * 0.5f;
-    else if (style.align == TextAlign::Right) x = box.xMax() - w;
+    if (style.align == TextAlign::Centre) x = box.x + (box.width - size.x) * 0.5f;
+    else if (style.align == TextAlign::Right) x = box.xMax() - size.x;
     float y = box.y;
-    if (style.verticalAlign == TextVerticalAlign::Middle) y = box.y + (box.height - h) * 0.5f;
-    else if (style.verticalAlign == TextVerticalAlign::Top) y = box.yMax() - h;
+    if (style.verticalAlign == TextVerticalAlign::Middle) y = box.y + (box.height - size.y) * 0.5f;
+    else if (style.verticalAlign == TextVerticalAlign::Top) y = box.yMax() - size.y;
     // Whole pixels keep glyphs sharp.
-    list.addImage(tex, {std::round(x), std::round(y), w, h}, {0, 0, 1, 1}, kWhite.withAlpha(style.color.a),
-                  DrawShape::Text);
+    list.addImage(e->texture.get(), {std::round(x), std::round(y), size.x, size.y}, {0, 0, 1, 1},
+                  kWhite.withAlpha(style.color.a), DrawShape::Text);
     list.back()->color = style.color;
 }
 
 void TextPainter::drawPlaced(DrawList& list, std::string_view utf8, const TextStyle& style, const Affine2& placement,
                              Vec2 pivot) {
-    const Texture* tex = texture(utf8, style);
-    if (!tex) return;
-    float w = float(tex->width()), h = float(tex->height());
+    if (utf8.empty()) return;
+    const Entry* e = lookup(utf8, style);
+    if (!e) return;
+    const Vec2 size = drawnSize(*e);
+    const float w = size.x, h = size.y;
     float x0 = -pivot.x * w, y0 = -pivot.y * h;
     Vec2 corners[4] = {placement.apply({x0, y0}), placement.apply({x0 + w, y0}), placement.apply({x0 + w, y0 + h}),
                        placement.apply({x0, y0 + h})};
@@ -334,8 +379,15 @@ void TextPainter::drawPlaced(DrawList& list, std::string_view utf8, const TextSt
         Vec2 shift{std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y};
         for (Vec2& c : corners) c += shift;
     }
-    list.addQuad(tex, corners, {0, 0, 1, 1}, kWhite.withAlpha(style.color.a), DrawShape::Text);
+    list.addQuad(e->texture.get(), corners, {0, 0, 1, 1}, kWhite.withAlpha(style.color.a), DrawShape::Text);
     list.back()->color = style.color;
+}
+
+Vec2 TextPainter::drawnSize(const Entry& e) {
+    // A pixel over its box is left as it is; more is squeezed into the box.
+    constexpr float kSlack = 1.f;
+    auto fit = [](float drawn, float box) { return drawn > box + kSlack ? box : drawn; };
+    return {fit(float(e.texture->width()), e.metrics.width), fit(float(e.texture->height()), e.metrics.height)};
 }
 
 } // namespace eng

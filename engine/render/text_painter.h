@@ -25,7 +25,8 @@
 namespace eng {
 
 struct TextMetrics {
-    float width = 0.f;  // pixels, outline included
+    // Pixels, outline included: the block as laid out at the style's layout scale.
+    float width = 0.f;
     float height = 0.f;
     int lineCount = 0;
 };
@@ -39,10 +40,12 @@ public:
 
     TextMetrics measure(std::string_view utf8, const TextStyle& style);
     // The lines a text breaks into: at '\n', and with a wrap width at spaces or between
-    // CJK characters (never before closing punctuation), else inside a word.
+    // CJK characters (never before closing punctuation), else inside a word; always as
+    // they break at the layout size (see TextStyle::layoutScale).
     std::vector<std::string> lines(std::string_view utf8, const TextStyle& style);
 
-    // The rendered text, or null for an empty one. Its pixels are the measured size.
+    // The rendered text, or null for an empty one. Its pixels are the drawn glyphs, within
+    // a pixel or so of the measured box; drawing fits them into it.
     const Texture* texture(std::string_view utf8, const TextStyle& style);
 
     // Draws the text block aligned inside `box` (screen pixels) by the style's alignments.
@@ -69,6 +72,8 @@ private:
     // The cached entry (now the most recent), made on a miss; null for a text with no ink.
     Entry* lookup(std::string_view utf8, const TextStyle& style);
     std::shared_ptr<Texture> render(std::string_view utf8, const TextStyle& style, TextMetrics& metrics);
+    // The texture's size on screen: its pixels, squeezed where they spill out of the box.
+    static Vec2 drawnSize(const Entry& e);
 
     FontLibrary& fonts_;
     size_t capacity_;

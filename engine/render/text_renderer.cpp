@@ -14,6 +14,7 @@ TextStyle TextRenderer::styleAt(float pixelsPerUnit) const {
     style.bold = bold;
     style.align = align;
     style.wrapWidth = wrapWidth * pixelsPerUnit;
+    style.layoutScale = pixelsPerUnit / kLayoutPixelsPerUnit;
     return style;
 }
 

@@ -13,6 +13,9 @@ namespace eng {
 class TextRenderer : public WorldRenderer {
 public:
     using ReusedAs = TextRenderer;
+    // Lines are laid out at this many pixels per world unit and scaled as a whole, so a
+    // wrapped text breaks the same at every zoom and window size.
+    static constexpr float kLayoutPixelsPerUnit = 100.f;
 
     std::string text;
     float fontSize = 0.5f;     // world units from line to line

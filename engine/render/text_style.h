@@ -19,6 +19,10 @@ struct TextStyle {
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle; // of the block in a box
     float wrapWidth = 0.f;        // pixels; 0: lines break only at '\n'
     float lineSpacing = 1.f;      // multiple of the font's line height
+    // Drawn pixels per layout pixel. Lines break where they break at size / layoutScale
+    // (the interface's reference size), and the block is that layout scaled as a whole,
+    // so a text keeps its lines and its share of its box on every screen.
+    float layoutScale = 1.f;
 };
 
 } // namespace eng

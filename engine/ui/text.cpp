@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/object.h"
 #include "engine/render/text_painter.h"
-#include "engine/ui/canvas.h"
 
 namespace eng {
 
@@ -20,6 +18,7 @@ TextStyle Text::styleAt(float canvasScale, float fontSizeShown, float wrapWidth)
     style.verticalAlign = verticalAlign;
     style.wrapWidth = wrapWidth > 0.f ? wrapWidth * canvasScale : 0.f;
     style.lineSpacing = lineSpacing;
+    style.layoutScale = canvasScale; // laid out in reference units, so no screen moves a break
     return style;
 }
 
@@ -28,20 +27,21 @@ Color Text::shownColor() const {
     return drawsGrey() ? greyOf(c) : c;
 }
 
-bool Text::fitMatches(Vec2 rectSize, float canvasScale) const {
+bool Text::fitMatches(Vec2 rectSize) const {
     return fit_.chosen > 0.f && fit_.text == text && fit_.fontSize == fontSize && fit_.minFontSize == minFontSize &&
-           fit_.outlineWidth == outlineWidth && fit_.lineSpacing == lineSpacing && fit_.scale == canvasScale &&
-           fit_.rectSize == rectSize && fit_.bold == bold && fit_.wrap == wrap;
+           fit_.outlineWidth == outlineWidth && fit_.lineSpacing == lineSpacing && fit_.rectSize == rectSize &&
+           fit_.bold == bold && fit_.wrap == wrap;
 }
 
-float Text::shownFontSize(TextPainter& painter, Vec2 rectSize, float canvasScale) {
+float Text::shownFontSize(TextPainter& painter, Vec2 rectSize) {
     if (!bestFit || text.empty()) return fontSize;
-    if (fitMatches(rectSize, canvasScale)) return fit_.chosen;
+    if (fitMatches(rectSize)) return fit_.chosen;
     const float wrapWidth = wrap ? rectSize.x : 0.f;
-    // Half a pixel of slack: sizes are whole pixels.
+    // Chosen in reference units, so every screen shows the same size and the same lines;
+    // half a unit of slack: sizes are whole units.
     auto fits = [&](float size) {
-        const TextMetrics m = painter.measure(text, styleAt(canvasScale, size, wrapWidth));
-        return m.width <= rectSize.x * canvasScale + 0.5f && m.height <= rectSize.y * canvasScale + 0.5f;
+        const TextMetrics m = painter.measure(text, styleAt(1.f, size, wrapWidth));
+        return m.width <= rectSize.x + 0.5f && m.height <= rectSize.y + 0.5f;
     };
     float chosen = fontSize;
     if (!fits(fontSize)) {
@@ -59,22 +59,20 @@ float Text::shownFontSize(TextPainter& painter, Vec2 rectSize, float canvasScale
             }
         }
     }
-    fit_ = {text, fontSize, minFontSize, outlineWidth, lineSpacing, canvasScale, rectSize, bold, wrap, chosen};
+    fit_ = {text, fontSize, minFontSize, outlineWidth, lineSpacing, rectSize, bold, wrap, chosen};
     return chosen;
 }
 
 Vec2 Text::preferredSize(float wrapWidth) {
-    const Canvas* canvas = object().getComponentInParent<Canvas>();
-    const float scale = canvas ? canvas->scale() : 1.f;
-    const TextMetrics m = TextPainter::shared().measure(text, styleAt(scale, fontSize, wrapWidth));
-    return {m.width / scale, m.height / scale};
+    const TextMetrics m = TextPainter::shared().measure(text, styleAt(1.f, fontSize, wrapWidth));
+    return {m.width, m.height};
 }
 
 void Text::drawUi(UiDrawContext& ctx) {
     if (text.empty()) return;
     const float s = ctx.canvasScale;
     const Rect r = ctx.rect;
-    TextStyle style = styleAt(s, shownFontSize(ctx.text, r.size(), s), wrap ? r.width : 0.f);
+    TextStyle style = styleAt(s, shownFontSize(ctx.text, r.size()), wrap ? r.width : 0.f);
     style.color = ctx.tint(style.color);
     if (style.color.a <= 0.f) return;
 

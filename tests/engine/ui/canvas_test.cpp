@@ -235,8 +235,8 @@ TEST_F(CanvasDrawTest, TextsSitInTheirRectangleByAlignmentAndShrinkToFit) {
     text->bestFit = true;
     frame();
     EXPECT_LE(backend.itemsFrom(text)[0]->bounds.width, 400.f + 0.5f);
-    EXPECT_LT(text->shownFontSize(renderer.text(), {400, 200}, 1.f), 40.f);
-    EXPECT_GE(text->shownFontSize(renderer.text(), {400, 200}, 1.f), text->minFontSize);
+    EXPECT_LT(text->shownFontSize(renderer.text(), {400, 200}), 40.f);
+    EXPECT_GE(text->shownFontSize(renderer.text(), {400, 200}), text->minFontSize);
 }
 
 } // namespace
