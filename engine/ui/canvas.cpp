@@ -164,6 +164,20 @@ Graphic* Canvas::raycast(Vec2 screenPixel) const {
     return nullptr;
 }
 
+bool Canvas::coversScreen() const {
+    // Half a pixel of slack for the rounding of a stretched rectangle's edges.
+    constexpr float kSlack = 0.5f;
+    for (const Entry& e : entries_) {
+        const Graphic* g = e.graphic.get();
+        if (!e.blocks || !g || !g->raycastTarget) continue;
+        const Rect box = screenBox(e.toScreen, e.rect);
+        if (box.x <= kSlack && box.y <= kSlack && box.xMax() >= screen_.x - kSlack && box.yMax() >= screen_.y - kSlack) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Canvas::orderForDrawing() {
     drawOrder_.clear();
     layers_.clear();

@@ -57,6 +57,9 @@ public:
     void rebuild();
     // The top-most raycast target under the point as of the last rebuild, or null.
     Graphic* raycast(Vec2 screenPixel) const;
+    // True when, as of the last rebuild, a raycast target that takes touches covers the
+    // whole screen (a window's dimming): nothing under this canvas can be touched.
+    bool coversScreen() const;
     // Graphics gathered by the last rebuild.
     size_t graphicCount() const { return entries_.size(); }
 

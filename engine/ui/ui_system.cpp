@@ -69,6 +69,11 @@ Graphic* UiSystem::raycast(Vec2 screenPixel) {
     return hitTop(screenPixel);
 }
 
+bool UiSystem::screenCovered() {
+    refresh();
+    return std::any_of(canvases_.begin(), canvases_.end(), [](const Canvas* c) { return c->coversScreen(); });
+}
+
 Graphic* UiSystem::hitTop(Vec2 screenPixel) {
     // Screen passes in draw order: the last drawn is on top.
     const auto& passes = RenderRegistry::of(engine_).screenPasses();

@@ -42,6 +42,10 @@ public:
     // Lays the canvases out first, so it answers for the interface as it is now.
     Graphic* raycast(Vec2 screenPixel);
     bool isPointerOverUI(Vec2 screenPixel) { return raycast(screenPixel) != nullptr; }
+    // True while a window of the interface takes every touch (its dimming covers the whole
+    // screen), so nothing below it, the world included, should answer the pointer.
+    // Lays the canvases out first.
+    bool screenCovered();
     // The same for many points in a row: lay out once with refresh(), then ask each.
     Graphic* raycastLaidOut(Vec2 screenPixel) { return hitTop(screenPixel); }
     size_t canvasCount() const { return canvases_.size(); }

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_system.h"
 #include "game/chain/ball_control.h"
 #include "game/chain/main_start.h"
 #include "game/data/game_bean.h"
@@ -63,6 +64,8 @@ std::optional<float> AimGuide::firstContact(eng::Vec2 from, eng::Vec2 dir, std::
 bool AimGuide::aimingNow() const {
     const ControlOfPl* t = turret.get();
     if (GameBean::aimGuide != 1 || GameHUDControl::isGamePause || !t) return false;
+    // A window over the level (its dimming takes every touch) puts the aim away with the game.
+    if (eng::UiSystem::of(engine()).screenCovered()) return false;
     if (GameHUDControl::gameMode == 1 || GameHUDControl::gameMode == 3) return false; // the slide levels
     return t->Player_off == 0 && t->CanThrow.x == 0.f && t->Player && t->PivotForNewBalls && t->mainCamera;
 }

@@ -291,7 +291,8 @@ void ControlOfPl::turnTowards(eng::Vec2 world) {
 
 // A mouse moving with no button held shows where a press would shoot; it never fires.
 void ControlOfPl::followPointer(eng::Vec2 screen) {
-    if (!Player || !mainCamera || eng::UiSystem::of(engine()).isPointerOverUI(screen)) return;
+    eng::UiSystem& ui = eng::UiSystem::of(engine());
+    if (!Player || !mainCamera || ui.screenCovered() || ui.isPointerOverUI(screen)) return;
     if (cast(screen, PlayerInputLayer) || cast(screen, PlayerBaseLayer) || !cast(screen, ShotInputLayer)) return;
     turnTowards(mainCamera->screenToWorld(screen));
 }
