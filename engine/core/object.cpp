@@ -1,5 +1,6 @@
 #include "engine/core/object.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/core/engine.h"
@@ -98,6 +99,16 @@ int Object::siblingIndex() const {
         if (list[i] == this) return static_cast<int>(i);
     }
     return 0;
+}
+
+void Object::setSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
+    auto at = std::find(list.begin(), list.end(), this);
+    if (at == list.end()) return; // not in a scene yet: nothing to order among
+    const auto from = at - list.begin();
+    const auto to = std::clamp<ptrdiff_t>(index, 0, ptrdiff_t(list.size()) - 1);
+    if (from < to) std::rotate(at, at + 1, list.begin() + to + 1);
+    else if (to < from) std::rotate(list.begin() + to, at, at + 1);
 }
 
 Affine2 Object::localToWorldMatrix() const {

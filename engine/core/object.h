@@ -51,6 +51,9 @@ public:
     // Room for `count` children, for an object that collects many (the shots in the chains).
     void reserveChildren(size_t count) { children_.reserve(count); }
     int siblingIndex() const;
+    // Moves the object to `index` among its siblings (clamped to the list), the others
+    // keeping their order: interface siblings draw and take touches in that order.
+    void setSiblingIndex(int index);
 
     // --- transform (local values are plain data) ---
     Vec3 localPosition;
