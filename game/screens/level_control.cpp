@@ -16,6 +16,7 @@
 #include "game/data/language_mananger.h"
 #include "game/platform/ad_platform.h"
 #include "game/platform/vorn_platform.h"
+#include "game/screens/carousel_chapters.h"
 #include "game/screens/coin_view.h"
 #include "game/screens/game_layouts.h"
 #include "game/screens/tips_control.h"
@@ -126,6 +127,7 @@ LevelControl& LevelControl::attachTo(const eng::BuiltLayout& built) {
     b.click("b_adsFlyButton", lobby, &LevelControl::click_showFlyPanel);
     b.click("b_closeFlyPanel", lobby, &LevelControl::click_closeFlyPanel);
     b.click("b_getAdsFlyReward", lobby, &LevelControl::click_getAdsFlyReward);
+    CarouselChapters::attachTo(built); // the chapter cards in view_chapters
     return *lobby;
 }
 

@@ -13,6 +13,7 @@
 #include "game/screens/level_control.h"
 #include "game/screens/level_infor_control.h"
 #include "game/screens/level_select_control.h"
+#include "game/screens/carousel_view.h"
 #include "game/screens/tips_control.h"
 #include "game/shell/framework_init.h"
 #include "game/shell/load_scene.h"
@@ -37,6 +38,7 @@ void resetGameStatics() {
     GuideManange::resetStatics();
     GameHUDControl::resetStatics();
     TipsControl::resetStatics();
+    CarouselView::resetStatics();
     LevelControl::resetStatics();
     LevelSelectControl::resetStatics();
     LevelInforControl::resetStatics();
