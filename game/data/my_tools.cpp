@@ -1,5 +1,7 @@
 #include "game/data/my_tools.h"
 
+#include <cstdio>
+
 #include "engine/assets/text_assets.h"
 
 namespace game {
@@ -11,6 +13,12 @@ bool isSpace(char c) {
 }
 
 } // namespace
+
+std::string MyTools::twoDigits(long long value) {
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%02lld", value);
+    return digits;
+}
 
 std::string_view MyTools::trim(std::string_view text) {
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);

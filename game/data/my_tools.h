@@ -22,6 +22,9 @@ public:
     static std::vector<std::string> splitTxt(std::string_view txt);
 
     static std::string_view trim(std::string_view text);
+
+    // A count-down's field: at least two digits, "07", "59", "100".
+    static std::string twoDigits(long long value);
 };
 
 } // namespace game

@@ -1,3 +1,4 @@
+#include "game/data/my_tools.h"
 #include "game/screens/level_control.h"
 
 #include <charconv>
@@ -58,11 +59,6 @@ std::shared_ptr<const eng::AnimationClip> closeBoxClip() {
     return clip;
 }
 
-std::string twoDigits(long long value) {
-    char out[24];
-    std::snprintf(out, sizeof out, "%02lld", value);
-    return out;
-}
 
 } // namespace
 
@@ -277,12 +273,12 @@ double LevelControl::secondsUntil(const eng::DateTime& time) const {
 std::string LevelControl::hoursText(double seconds) {
     if (seconds < 0.0) return "00:00:00";
     const auto whole = static_cast<long long>(seconds);
-    return twoDigits(whole / 3600 % 24) + ":" + twoDigits(whole / 60 % 60) + ":" + twoDigits(whole % 60);
+    return MyTools::twoDigits(whole / 3600 % 24) + ":" + MyTools::twoDigits(whole / 60 % 60) + ":" + MyTools::twoDigits(whole % 60);
 }
 
 std::string LevelControl::minutesText(double seconds) {
     const auto whole = static_cast<long long>(seconds < 0.0 ? 0.0 : seconds);
-    return twoDigits(whole / 60 % 60) + ":" + twoDigits(whole % 60);
+    return MyTools::twoDigits(whole / 60 % 60) + ":" + MyTools::twoDigits(whole % 60);
 }
 
 } // namespace game

@@ -1,3 +1,4 @@
+#include "game/data/my_tools.h"
 #include "game/screens/tips_control.h"
 
 #include <algorithm>
@@ -44,11 +45,6 @@ void hide(const eng::Ref<eng::Object>& panel) {
     if (eng::Object* o = panel.get()) o->setActive(false);
 }
 
-std::string twoDigits(long long value) {
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%02lld", value);
-    return digits;
-}
 
 } // namespace
 
@@ -237,8 +233,8 @@ std::string TipsControl::offlineTimeText(std::chrono::seconds away) {
                LanguageMananger::getText("key_minutes");
     }
     const long long minutes = std::chrono::duration_cast<std::chrono::minutes>(away).count() % 60;
-    return start + " " + twoDigits(std::max(0LL, hours)) + LanguageMananger::getText("key_hours") +
-           twoDigits(std::max(0LL, minutes)) + LanguageMananger::getText("key_minutes");
+    return start + " " + MyTools::twoDigits(std::max(0LL, hours)) + LanguageMananger::getText("key_hours") +
+           MyTools::twoDigits(std::max(0LL, minutes)) + LanguageMananger::getText("key_minutes");
 }
 
 void TipsControl::click_getOfflineEarnings() {
