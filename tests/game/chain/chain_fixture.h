@@ -39,6 +39,20 @@ protected:
 
     // The line with its turret and props, wired the way its start wires them. It does
     // not start (Active is off): tests drive its steps and sequences themselves.
+    // The cannon on its base at `at`, its barrel (+x) pointing up and its firing slot 0.8
+    // along it, as the turret's Player and PivotForNewBalls. Call inside a build scope.
+    eng::Object* makeCannon(eng::Vec2 at) {
+        eng::Object* base = engine.createObject("Player_base");
+        base->localPosition = {at.x, at.y, 0.f};
+        eng::Object* player = engine.createObject("Player", base);
+        player->localRotation = 90.f;
+        turret->Player = player;
+        eng::Object* slot = engine.createObject("PivotOfNB", player);
+        slot->localPosition = {0.8f, 0.f, 0.f};
+        turret->PivotForNewBalls = slot;
+        return player;
+    }
+
     MainStart& makeLine(int samples = 400) {
         makeTrack(samples);
         hudObject = engine.createObject("GameHUD");

@@ -24,14 +24,7 @@ protected:
         turret->sceneLevel = LevelData{};
         camera->addComponent<eng::Camera>();
         engine.createObject("Will Create");
-        eng::Object* base = engine.createObject("Player_base");
-        base->localPosition = {0.f, -5.f, 0.f};
-        eng::Object* player = engine.createObject("Player", base);
-        player->localRotation = 90.f;
-        turret->Player = player;
-        eng::Object* slot = engine.createObject("PivotOfNB", player);
-        slot->localPosition = {0.8f, 0.f, 0.f};
-        turret->PivotForNewBalls = slot;
+        makeCannon({0.f, -5.f});
     }
 
     BallControl& ballAt(eng::Vec2 at) {

@@ -39,14 +39,7 @@ protected:
             area->layer = turret->ShotInputLayer;
             area->addComponent<eng::BoxCollider>()->size = {40.f, 40.f};
             engine.createObject("Will Create");
-            eng::Object* base = engine.createObject("Player_base");
-            base->localPosition = {0.f, -5.f, 0.f};
-            eng::Object* player = engine.createObject("Player", base);
-            player->localRotation = 90.f;
-            turret->Player = player;
-            eng::Object* slot = engine.createObject("PivotOfNB", player);
-            slot->localPosition = {0.8f, 0.f, 0.f};
-            turret->PivotForNewBalls = slot;
+            makeCannon({0.f, -5.f});
         }
         tips = &TipsControl::create(engine);
         GameBean::aimGuide = 1;
