@@ -164,18 +164,23 @@ Graphic* Canvas::raycast(Vec2 screenPixel) const {
     return nullptr;
 }
 
-bool Canvas::coversScreen() const {
+bool Canvas::covers(const Entry& e) const {
     // Half a pixel of slack for the rounding of a stretched rectangle's edges.
     constexpr float kSlack = 0.5f;
+    const Graphic* g = e.graphic.get();
+    if (!e.blocks || !g || !g->raycastTarget) return false;
+    const Rect box = screenBox(e.toScreen, e.rect);
+    return box.x <= kSlack && box.y <= kSlack && box.xMax() >= screen_.x - kSlack && box.yMax() >= screen_.y - kSlack;
+}
+
+bool Canvas::coversScreen() const {
+    return std::any_of(entries_.begin(), entries_.end(), [this](const Entry& e) { return covers(e); });
+}
+
+void Canvas::collectScreenCovers(std::vector<const Graphic*>& out) const {
     for (const Entry& e : entries_) {
-        const Graphic* g = e.graphic.get();
-        if (!e.blocks || !g || !g->raycastTarget) continue;
-        const Rect box = screenBox(e.toScreen, e.rect);
-        if (box.x <= kSlack && box.y <= kSlack && box.xMax() >= screen_.x - kSlack && box.yMax() >= screen_.y - kSlack) {
-            return true;
-        }
+        if (covers(e)) out.push_back(e.graphic.get());
     }
-    return false;
 }
 
 void Canvas::orderForDrawing() {

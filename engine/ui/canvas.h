@@ -60,6 +60,8 @@ public:
     // True when, as of the last rebuild, a raycast target that takes touches covers the
     // whole screen (a window's dimming): nothing under this canvas can be touched.
     bool coversScreen() const;
+    // Those graphics, in hierarchy order, added to `out`.
+    void collectScreenCovers(std::vector<const Graphic*>& out) const;
     // Graphics gathered by the last rebuild.
     size_t graphicCount() const { return entries_.size(); }
 
@@ -90,6 +92,7 @@ private:
         Rect box;
     };
 
+    bool covers(const Entry& entry) const;
     // Fits the root to the screen: its transform and its layout's size.
     void fitRoot();
     void visit(Object& object, RectLayout* parent, const Affine2& parentToScreen, GroupState state);

@@ -74,6 +74,16 @@ bool UiSystem::screenCovered() {
     return std::any_of(canvases_.begin(), canvases_.end(), [](const Canvas* c) { return c->coversScreen(); });
 }
 
+std::vector<const Graphic*> UiSystem::screenCovers() {
+    refresh();
+    std::vector<const Graphic*> covers;
+    for (ScreenPass* pass : RenderRegistry::of(engine_).screenPasses()) {
+        auto* canvas = dynamic_cast<Canvas*>(pass);
+        if (canvas && canvas->system_ == this) canvas->collectScreenCovers(covers);
+    }
+    return covers;
+}
+
 Graphic* UiSystem::hitTop(Vec2 screenPixel) {
     // Screen passes in draw order: the last drawn is on top.
     const auto& passes = RenderRegistry::of(engine_).screenPasses();

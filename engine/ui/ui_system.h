@@ -46,6 +46,8 @@ public:
     // screen), so nothing below it, the world included, should answer the pointer.
     // Lays the canvases out first.
     bool screenCovered();
+    // The graphics that cover it, bottom first (for reports, not for every frame).
+    std::vector<const Graphic*> screenCovers();
     // The same for many points in a row: lay out once with refresh(), then ask each.
     Graphic* raycastLaidOut(Vec2 screenPixel) { return hitTop(screenPixel); }
     size_t canvasCount() const { return canvases_.size(); }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/object.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/reachable_controls.h"
+#include "engine/ui/ui_system.h"
 #include "game/data/game_bean.h"
 #include "game/data/save_keeper.h"
 #include "game/screens/tips_control.h"
@@ -29,6 +31,15 @@ nlohmann::ordered_json playerReport(eng::Engine& engine) {
             {"stars", std::move(stars)}};
 }
 
+// The panel a covering graphic belongs to: itself or its nearest ancestor named as panels
+// are ("p_..."); null for a cover that is no panel's.
+const eng::Object* panelOf(const eng::Graphic& cover) {
+    for (const eng::Object* o = &cover.object(); o; o = o->parent()) {
+        if (o->name.starts_with("p_")) return o;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void addScreensReport(eng::Engine& engine, nlohmann::ordered_json& report) {
@@ -47,6 +58,12 @@ void addScreensReport(eng::Engine& engine, nlohmann::ordered_json& report) {
         for (const eng::Object* panel : tips->openPanels()) {
             if (std::find(windows.begin(), windows.end(), panel->name) == windows.end()) windows.push_back(panel->name);
         }
+    }
+    // So do panels the back key does not close (the lobby's box reward): any panel whose
+    // dimming takes every touch.
+    for (const eng::Graphic* cover : eng::UiSystem::of(engine).screenCovers()) {
+        const eng::Object* panel = panelOf(*cover);
+        if (panel && std::find(windows.begin(), windows.end(), panel->name) == windows.end()) windows.push_back(panel->name);
     }
     report["windows"] = std::move(windows);
     report["player"] = playerReport(engine);

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "game/automation/screens_report.h"
 #include "game/data/language_mananger.h"
 #include "game/platform/ad_platform.h"
 #include "game/screens/level_control.h"
@@ -120,6 +121,25 @@ TEST_F(LobbyTest, FourKeysDoNotOpenTheChest) {
     lobby->click_getBaoxiang(false);
     EXPECT_EQ(GameBean::playerKeyNum, 4);
     EXPECT_FALSE(active(lobby->p_getBoxRes));
+}
+
+// The box reward covers the lobby though the back key does not close it: the report
+// names it among the windows while it is up.
+TEST_F(LobbyTest, TheBoxRewardPanelIsListedAsAWindowWhileItIsUp) {
+    const auto windows = [this] {
+        nlohmann::ordered_json report;
+        addScreensReport(engine_, report);
+        return report["windows"];
+    };
+    GameBean::playerKeyNum = 5;
+    openLobby();
+    EXPECT_EQ(windows(), nlohmann::ordered_json::array());
+    lobby->click_getBaoxiang(false);
+    frames(2);
+    EXPECT_EQ(windows(), nlohmann::ordered_json::array({"p_getBoxRes"}));
+    lobby->click_tapContuine();
+    frames(90);
+    EXPECT_EQ(windows(), nlohmann::ordered_json::array());
 }
 
 TEST_F(LobbyTest, ClosingThePanelBeforeTheChestHasOpenedStillPaysItOnce) {
