@@ -34,6 +34,10 @@ int runHeadless(eng::Engine& engine, const AppOptions& options) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    // A script that went wrong still leaves its report: the screen it stopped on and what
+    // could be pressed there.
+    const bool scriptFailed = report.contains("scriptError");
+    if (scriptFailed) std::fprintf(stderr, "%s\n", report["scriptError"].get<std::string>().c_str());
     const std::string text = report.dump(2);
     if (options.dump.empty()) {
         std::printf("%s\n", text.c_str());
@@ -45,6 +49,7 @@ int runHeadless(eng::Engine& engine, const AppOptions& options) {
             return 1;
         }
     }
+    if (scriptFailed) return 1;
     // Progress the disk never took is a failed run, whatever the level's outcome.
     if (game::SaveKeeper::hasUnsaved()) {
         std::fprintf(stderr, "The progress of this run could not be saved: %s\n", game::SaveKeeper::lastReason().c_str());

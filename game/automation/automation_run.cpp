@@ -1,6 +1,8 @@
 #include "game/automation/automation_run.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "engine/core/headless_runner.h"
 #include "engine/core/input_script_player.h"
@@ -49,10 +51,17 @@ nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions opti
     };
     stopOnBrokenLevel();
     ShotCounter shots;
+    std::optional<std::string> scriptError;
     for (int frame = 0; frame < limit; ++frame) {
         const eng::Time& time = engine.time();
         if (player) {
-            player->queueDue(engine.input(), time.frameCount + 1, time.unscaledTime + eng::HeadlessRunner::kFrameSeconds);
+            try {
+                player->queueDue(engine.input(), time.frameCount + 1, time.unscaledTime + eng::HeadlessRunner::kFrameSeconds);
+            } catch (const eng::InputScriptError& e) {
+                // The run stops where the script went wrong; the report still says where that was.
+                scriptError = e.what();
+                break;
+            }
         }
         if (bot) bot->beforeFrame();
         engine.runFrame(eng::HeadlessRunner::kFrameSeconds);
@@ -72,6 +81,7 @@ nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions opti
     nlohmann::ordered_json report = levelReport(engine, facts);
     if (bot) report["bot"] = {{"taps", bot->taps()}, {"swaps", bot->swaps()}, {"props", bot->props()}};
     addScreensReport(engine, report);
+    if (scriptError) report["scriptError"] = *scriptError;
     report["sdk"] = options.sdkJournal ? options.sdkJournal() : nlohmann::ordered_json::array();
     return report;
 }

@@ -54,9 +54,9 @@ eng::InputScriptPlayer scriptPlayer(eng::Engine& engine, eng::InputScript script
 
 // Throws LevelLoadError at once when the loaded level, or one the run comes to, could not
 // be built from its map.
-// Throws eng::InputScriptError when the script places a world point and the scene has
-// no camera to place it with, clicks an element no touch can reach, or answers as the
-// SDK without one.
+// A script step that cannot be played (a world point and no camera to place it with, a
+// click on an element no touch can reach, an SDK answer without an SDK) stops the run
+// there; the report then carries "scriptError" with the script's file, line and why.
 nlohmann::ordered_json runAutomation(eng::Engine& engine, AutomationOptions options);
 
 } // namespace game

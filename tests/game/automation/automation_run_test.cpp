@@ -176,5 +176,26 @@ TEST_F(AutomationRunTest, ScriptsClickByNameAndAnswerAsTheSdk) {
     EXPECT_EQ(report["player"]["currentLevelID"], GameBean::currentLevelID);
 }
 
+// A click on something no touch can reach stops the run at that line, and the report
+// still shows the screen it stopped on and what could be pressed there.
+TEST_F(AutomationRunTest, AScriptThatCannotGoOnStillReportsWhereItStopped) {
+    engine.scenes().registerBuilder("Panel", [](eng::Scene&, int) {
+        eng::Canvas* canvas = eng::Canvas::create(eng::Engine::current(), "Canvas");
+        eng::RectLayout* ok = eng::RectLayout::create(canvas->object(), "b_ok");
+        ok->placeAt({0.5f, 0.5f}, {}, {200.f, 80.f});
+        ok->object().addComponent<eng::Image>();
+        ok->object().addComponent<eng::Button>();
+    });
+    engine.scenes().loadNow("Panel");
+    AutomationOptions options;
+    options.script = eng::InputScript::parse("wait 3f\nclick b_missing\nwait 60f\nclick b_ok\n", "walk.txt");
+    const nlohmann::ordered_json report = runAutomation(engine, options);
+    ASSERT_TRUE(report.contains("scriptError"));
+    EXPECT_EQ(report["scriptError"].get<std::string>().rfind("walk.txt:2: click b_missing", 0), 0u) << report["scriptError"];
+    EXPECT_LT(report["frames"].get<int>(), 10) << "the run stopped at the failing step";
+    EXPECT_EQ(report["scene"], "Panel");
+    EXPECT_EQ(report["buttons"], nlohmann::ordered_json::array({"b_ok"}));
+}
+
 } // namespace
 } // namespace game
