@@ -56,6 +56,10 @@ std::vector<ReachableControl> reachableControls(Engine& engine) {
     ui.refresh();
     std::vector<ReachableControl> result;
     std::vector<Object*> candidates;
+    const Vec2 screen = RenderRegistry::of(engine).screenSize();
+    // A finger can only touch what is on the screen (a gift pack drifting in from the
+    // side is not there yet).
+    auto onScreen = [screen](Vec2 p) { return p.x >= 0.f && p.y >= 0.f && p.x < screen.x && p.y < screen.y; };
     const auto& passes = RenderRegistry::of(engine).screenPasses();
     for (size_t i = passes.size(); i-- > 0;) {
         auto* canvas = dynamic_cast<Canvas*>(passes[i]);
@@ -66,6 +70,7 @@ std::vector<ReachableControl> reachableControls(Engine& engine) {
             RectLayout* layout = RectLayout::of(*element);
             if (!layout) continue;
             const Vec2 centre = layout->screenRect().centre();
+            if (!onScreen(centre)) continue;
             Graphic* hit = ui.raycastLaidOut(centre);
             if (hit && isWithin(&hit->object(), *element)) result.push_back({element, centre});
         }

@@ -1,6 +1,6 @@
 // The interface elements a touch can reach now: active, interactable controls (and
-// anything else that takes presses or clicks) whose centre is not covered by another
-// graphic. Automation lists them and scripted clicks press them by name.
+// anything else that takes presses or clicks) whose centre is on the screen and not
+// covered by another graphic. Automation lists them and scripted clicks press them by name.
 //
 //   std::vector<ReachableControl> now = reachableControls(engine); // top window first
 //   if (auto hit = findReachable(engine, "b_close")) input.queueTouchDown(0, hit->centre);

@@ -35,6 +35,7 @@ TEST(ReachableControlsTest, OnlyWhatATouchCanPressNowIsListedTopWindowFirst) {
     Object& group = s.box(s.root(), "view_group", {-200, 300}, {200, 100})->object();
     group.addComponent<CanvasGroup>()->interactable = false;
     s.button(group, "b_inGroup", {0, 0});
+    s.button(s.root(), "b_offScreen", {460, -300}); // drifting in from the right
 
     Canvas* top = Canvas::create(s.engine, "Window Canvas", 10);
     Image* window = s.imageBox(top->object(), "p_window", {0, 0}, {400, 300});
