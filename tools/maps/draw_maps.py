@@ -7,8 +7,16 @@ is checked against the screen before it is written: on the portrait screen, clea
 score bar, the prop bar and the cannon's reach, and no two stretches of road on top of each
 other except where a bridge or a crossing carries one over the other.
 
+On the maps where the cannon turns it also places the round pads the player taps to move it
+(`baseSpots`): on free ground between the two bars, clear of the road, the holes, the cannon
+at its start and each other, lowest first, left and right and, where there is room, in the
+middle. A map with room for fewer than two is refused. `--spots` places the pads of maps
+drawn by hand (maps 1 to 5) by the same rule from their baked road.
+
     python3 tools/maps/draw_maps.py assets/levels          # writes map_6.json ... unbaked
     build/tools/bake_map assets/levels/map_{6..30}.json    # bakes the samples in place
+    python3 tools/maps/draw_maps.py --spots assets/levels/map_{1..5}.json
+    build/tools/bake_map assets/levels/map_{1..5}.json     # back into the baked layout
 """
 import json
 import math
@@ -22,9 +30,18 @@ APART = 0.88                # least distance of two stretches of road that do no
 CANNON = 2.2                # the cannon's sweep (1.92) and half a ball
 SCORE_BAR = (2.47, 5.38)    # half width and lower edge of the score bar
 PROP_BAR = (2.0, -5.45)     # half width and upper edge of the prop buttons
+PROP_BADGES_Y = -5.37       # the count badges stand a little above the prop buttons
 TOP_BUTTONS_Y = 5.5         # pause and debug buttons in the top corners
 BALL = 0.674
 HOLE_CLEAR = 2.75           # the cannon's sweep and the hole's portal
+SWEEP = 1.92                # the cannon's art as it turns, from its base's centre
+PAD = 0.45                  # a pad's radius (its picture and its touch circle)
+PAD_GAP = 0.1               # room between a pad and a bar or the screen's edge
+PAD_ROAD = PAD + ROAD / 2 + 0.05  # the road's edge covers the balls on it
+PAD_APART = SWEEP + PAD + 0.05    # the cannon on a pad or at its start hides no other pad
+PAD_COLUMNS = ((-2.7, 2.7, 0.0), (-2.7, 2.7))  # where pads go when there is room, outer first
+PAD_COLUMN_WIDTH = 1.2      # how far a pad may stray from its column
+PAD_STEP = 0.05
 TUNNEL_ART = 1.2            # the hill's width across the road
 
 
@@ -181,10 +198,65 @@ RING = [
 ]
 
 
+class Near:
+    """Points binned in unit cells, to ask quickly whether any lies within a distance."""
+
+    def __init__(self, points):
+        self.cells = {}
+        for p in points:
+            self.cells.setdefault((math.floor(p[0]), math.floor(p[1])), []).append(p)
+
+    def within(self, p, distance):
+        reach = int(math.ceil(distance))
+        cx, cy = math.floor(p[0]), math.floor(p[1])
+        return any(math.dist(p, q) < distance
+                   for i in range(cx - reach, cx + reach + 1) for j in range(cy - reach, cy + reach + 1)
+                   for q in self.cells.get((i, j), ()))
+
+
+def place_spots(turret, roads, holes):
+    """The pads of a map where the cannon turns, from its start, the points of its roads and
+    its holes: two or three points, left to right, or a fault saying why there is no room."""
+    turret = tuple(turret)
+    road = Near([tuple(p[:2]) for r in roads for p in r])
+
+    def free(p):
+        return (math.dist(p, turret) >= PAD_APART and all(math.dist(p, h) >= HOLE_CLEAR for h in holes)
+                and not road.within(p, PAD_ROAD))
+
+    xmax = SCREEN_X - PAD - PAD_GAP
+    low, high = PROP_BADGES_Y + PAD + PAD_GAP, SCORE_BAR[1] - PAD - PAD_GAP
+    grid = []
+    for j in range(int(math.floor((high - low) / PAD_STEP)) + 1):
+        for i in range(-int(xmax / PAD_STEP), int(xmax / PAD_STEP) + 1):
+            grid.append((round(i * PAD_STEP, 2), round(low + j * PAD_STEP, 2)))
+    ground = [p for p in grid if free(p)]
+
+    def cost(p, column):
+        # Low near the player's thumb and out of the aiming field, near its column, and
+        # better where the cannon standing on it clears the road too.
+        covers = road.within(p, CANNON)
+        return 4.0 * (p[1] - low) + abs(p[0] - column) + (3.0 if covers else 0.0)
+
+    for columns in PAD_COLUMNS:
+        spots = []
+        for column in columns:
+            # A middle pad stays below the cannon, out of the field it shoots across.
+            room = [p for p in ground if abs(p[0] - column) <= PAD_COLUMN_WIDTH
+                    and (column != 0.0 or p[1] < turret[1])
+                    and all(math.dist(p, s) >= PAD_APART for s in spots)]
+            if not room:
+                break
+            spots.append(min(room, key=lambda p: cost(p, column)))
+        if len(spots) == len(columns):
+            return sorted(spots)
+    raise ValueError("no room for two pads between the bars, clear of the road, the holes and the cannon")
+
+
 class Map:
-    def __init__(self, number, name, kind, turret, spots=(), tunnels=(), patrol_room=0.0):
+    def __init__(self, number, name, kind, turret, tunnels=(), patrol_room=0.0):
         self.number, self.name, self.kind = number, name, kind
-        self.turret, self.spots = turret, list(spots)
+        self.turret, self.spots = turret, []
         self.tracks = []      # control points per track
         self.tunnels = list(tunnels)  # (track, from length, length)
         self.patrol_room = patrol_room
@@ -247,7 +319,12 @@ class Map:
         def is_covered(k, s):
             return any(t == k and a <= s <= b for t, a, b in covered)
 
-        cannon = [self.turret] + ([] if self.kind in ("slide", "boss") else self.spots)
+        if self.kind in ("aim", "twin"):
+            try:
+                self.spots = place_spots(self.turret, [p for p, _ in polys], [p[-1] for p, _ in polys])
+            except ValueError as e:
+                faults.append(str(e))
+        cannon = [self.turret] + self.spots
         for k, (poly, along) in enumerate(polys):
             entered = False
             for i, p in enumerate(poly):
@@ -271,9 +348,8 @@ class Map:
                 if self.kind in ("slide", "boss") and p[1] < self.turret[1] + CANNON and abs(p[0]) < SCREEN_X:
                     faults.append("track %d runs down to the sliding cannon at %.2f, %.2f" % (k + 1, p[0], p[1]))
                     break
-                near = [c for c in cannon if math.dist(c, p) < CANNON]
-                if near:
-                    faults.append("track %d at %.2f, %.2f is within the cannon's reach of %s" % (k + 1, p[0], p[1], near[0]))
+                if math.dist(self.turret, p) < CANNON:
+                    faults.append("track %d at %.2f, %.2f is within the cannon's reach of %s" % (k + 1, p[0], p[1], self.turret))
                     break
             if not entered:
                 faults.append("track %d never shows" % (k + 1))
@@ -327,7 +403,6 @@ class Map:
         return doc, lengths
 
 
-AIM_SPOTS = [(-1.6, -6.0), (0.0, -6.0), (1.6, -6.0)]
 LOW_TURRET = (0.0, -3.4)    # aiming maps with the road above the cannon
 SLIDE_BASE = (0.0, -4.6)
 
@@ -345,56 +420,56 @@ def maps():
     out = []
 
     # ---- aiming maps ----
-    m = Map(6, "Whirlpool", "aim", LOW_TURRET, AIM_SPOTS)
+    m = Map(6, "Whirlpool", "aim", LOW_TURRET)
     m.track(Walk(-4.7, 4.85, 0).go(4.7).spiral(3.0, 0.8, -850, 12).points)
     out.append(m)
 
-    m = Map(7, "Horseshoe", "aim", (0.0, 0.9), AIM_SPOTS)
+    m = Map(7, "Horseshoe", "aim", (0.0, 0.9))
     w = Walk(-4.7, 4.5, 0).go(7.1).turn(0.8, -90).go(5.5).turn(0.9, -90).go(4.6).turn(0.9, -90).go(3.7)
     w.turn(0.8, -90).go(0.2)
     m.track(w.points)
     out.append(m)
 
-    m = Map(8, "Figure of eight", "aim", LOW_TURRET, AIM_SPOTS)
+    m = Map(8, "Figure of eight", "aim", LOW_TURRET)
     m.track(smooth([(-4.7, -1.8), (-3.45, -1.4), (-3.45, 1.0), (-3.3, 3.6), (-2.4, 4.5), (-1.0, 4.3), (-0.4, 3.2),
                     (0.55, 1.9), (1.5, 0.6), (2.7, 0.2), (3.35, 1.4), (3.2, 2.8), (2.2, 3.5), (1.5, 3.2), (0.55, 1.9),
                     (-0.4, 0.6), (-1.5, 0.1), (-2.4, 0.6), (-2.3, 1.7), (-1.5, 2.1)]))
     out.append(m)
 
-    m = Map(9, "Zigzag falls", "aim", LOW_TURRET, AIM_SPOTS)
+    m = Map(9, "Zigzag falls", "aim", LOW_TURRET)
     m.track(serpentine(Walk(-4.7, 4.4, 0).go(1.75), 5.9, 5, 0.5).points)
     out.append(m)
 
-    m = Map(10, "Slalom", "aim", LOW_TURRET, AIM_SPOTS)
+    m = Map(10, "Slalom", "aim", LOW_TURRET)
     m.track(serpentine(Walk(-4.7, 4.6, -5).go(2.0), 4.6, 4, 0.5).points)
     out.append(m)
 
-    m = Map(11, "Bow knot", "aim", LOW_TURRET, AIM_SPOTS)
+    m = Map(11, "Bow knot", "aim", LOW_TURRET)
     m.track(smooth([(4.7, -1.6), (3.45, -1.2), (3.45, 1.2), (3.3, 3.7), (2.4, 4.5), (1.0, 4.4), (0.4, 3.4),
                     (-0.55, 2.1), (-1.5, 0.7), (-2.7, 0.1), (-3.35, 1.2), (-3.25, 2.7), (-2.2, 3.6), (-1.5, 3.3),
                     (-0.55, 2.1), (0.4, 0.8), (1.5, 0.1), (2.4, 0.6), (2.4, 1.8), (1.6, 2.3)]))
     out.append(m)
 
-    m = Map(12, "Long meander", "aim", LOW_TURRET, AIM_SPOTS)
+    m = Map(12, "Long meander", "aim", LOW_TURRET)
     m.track(serpentine(Walk(-4.7, 4.45, 0).go(1.8), 5.95, 6, 0.45).points)
     out.append(m)
-    m = Map(13, "Tunnel spiral", "aim", (0.0, 0.6), AIM_SPOTS, tunnels=[(0, 10.5, 2.2), (0, 16.5, 2.0)])
+    m = Map(13, "Tunnel spiral", "aim", (0.0, 0.6), tunnels=[(0, 10.5, 2.2), (0, 16.5, 2.0)])
     w = Walk(-4.7, 4.5, 0).go(7.25).turn(0.9, -90).go(6.0).turn(0.9, -90).go(5.1).turn(0.9, -90).go(4.8)
     w.turn(0.9, -90).go(3.9).turn(0.9, -90).go(3.6).turn(0.9, -90).go(0.8)
     m.track(w.points)
     out.append(m)
 
-    m = Map(14, "Pretzel", "aim", LOW_TURRET, AIM_SPOTS)
+    m = Map(14, "Pretzel", "aim", LOW_TURRET)
     w = Walk(-4.7, -0.6, 0).go(0.8).turn(0.45, 90).go(2.6).turn(0.45, -90).go(1.7).turn(0.9, 270).go(1.8).turn(0.9, 90).go(2.4).turn(0.9, 270).go(1.8)
     w.turn(0.9, 90).go(1.2).turn(0.8, 90).go(2.4)
     m.track(w.points)
     out.append(m)
 
-    m = Map(15, "Ring road", "aim", (0.0, 0.6), AIM_SPOTS)
+    m = Map(15, "Ring road", "aim", (0.0, 0.6))
     m.track(smooth([(-4.7, 3.0), (-3.2, 3.0), (-1.2, 3.5), (1.2, 3.6), (2.9, 2.2), (3.1, 0.0), (2.0, -1.9),
                     (0.0, -2.3), (-2.0, -1.9), (-3.1, 0.0), (-2.9, 1.8), (-2.3, 3.9), (-1.2, 4.6)]))
     out.append(m)
-    m = Map(16, "Hairpin pass", "aim", LOW_TURRET, AIM_SPOTS, tunnels=[(0, 10.8, 2.4)])
+    m = Map(16, "Hairpin pass", "aim", LOW_TURRET, tunnels=[(0, 10.8, 2.4)])
     m.track(serpentine(Walk(4.7, 4.4, 180).go(1.9), 5.6, 3, 0.6, 1).turn(0.6, -180).go(3.0).points)
     out.append(m)
 
@@ -438,7 +513,7 @@ def maps():
     out.append(m)
 
     # ---- two-track maps: two chains, whose roads cross on most ----
-    m = Map(23, "Crossed swords", "twin", LOW_TURRET, AIM_SPOTS)
+    m = Map(23, "Crossed swords", "twin", LOW_TURRET)
     for side in (1, -1):
         w = Walk(-4.7 * side, 4.5, 0 if side == 1 else 180).go(1.7)
         serpentine(w, 2.0, 4, 0.45, -side)
@@ -446,19 +521,19 @@ def maps():
         m.track(w.points)
     out.append(m)
 
-    m = Map(24, "Twin stacks", "twin", LOW_TURRET, AIM_SPOTS)
+    m = Map(24, "Twin stacks", "twin", LOW_TURRET)
     for side in (1, -1):
         w = Walk(-4.7 * side, 4.6, 0 if side == 1 else 180).go(1.7)
         m.track(serpentine(w, 2.0, 6, 0.45, -side).points)
     out.append(m)
 
-    m = Map(25, "Crossed corners", "twin", LOW_TURRET, AIM_SPOTS)
+    m = Map(25, "Crossed corners", "twin", LOW_TURRET)
     m.track(Walk(-4.7, 4.6, 0).go(7.2).turn(0.8, -90).go(4.2).turn(0.8, -90).go(4.2).points)
     w = Walk(4.7, 3.4, 180).go(7.2).turn(0.8, 90).go(1.8).turn(0.8, 90).go(3.3)
     m.track(w.turn(0.45, 180).go(2.6).turn(0.45, -180).go(2.6).points)
     out.append(m)
 
-    m = Map(26, "Twin spirals", "twin", LOW_TURRET, AIM_SPOTS)
+    m = Map(26, "Twin spirals", "twin", LOW_TURRET)
     for side in (1, -1):
         w = Walk(-4.7 * side, 4.5, 0 if side == 1 else 180).go(3.75)
         for run in (4.5, 2.05, 3.6, 1.15, 2.7, 0.2):
@@ -493,7 +568,35 @@ def maps():
     return out
 
 
+def place_spots_in_files(files):
+    """Places the pads of maps drawn by hand from their baked road (samples, else control
+    points) and writes them back; bake_map then restores the baked layout."""
+    failed = 0
+    for name in files:
+        with open(name) as f:
+            doc = json.load(f)
+        if doc.get("kind") not in ("aim", "twin"):
+            doc["baseSpots"] = []
+        else:
+            roads = [t["samples"] if t.get("samples") else dense([tuple(p[:2]) for p in t["controlPoints"]])[0]
+                     for t in doc["tracks"]]
+            holes = [tuple(t["hole"][:2]) if "hole" in t else tuple(r[-1][:2]) for t, r in zip(doc["tracks"], roads)]
+            try:
+                doc["baseSpots"] = [list(p) for p in place_spots(doc["turretBase"], roads, holes)]
+            except ValueError as e:
+                print("%s: %s" % (name, e), file=sys.stderr)
+                failed += 1
+                continue
+        with open(name, "w") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+        print("%s: pads %s" % (name, doc["baseSpots"]))
+    return failed
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--spots":
+        sys.exit(1 if place_spots_in_files(sys.argv[2:]) else 0)
     folder = sys.argv[1] if len(sys.argv) > 1 else "assets/levels"
     only = {int(a) for a in sys.argv[2:]}
     failed = 0
