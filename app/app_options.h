@@ -21,7 +21,7 @@ struct AppOptions {
     std::string script;       // headless: touches and keys to play (see README, Options)
     bool autoplay = false;    // headless: the bot plays the level
     bool autoplayRevive = false; // the bot takes the revive offer by video (`--autoplay revive`)
-    std::string dump;         // headless: write the level report here instead of stdout
+    std::string dump;         // the level report's file: headless, at the end; in a window, rewritten as it plays
 };
 
 } // namespace app

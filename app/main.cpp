@@ -18,6 +18,7 @@
 #include "game/scenes/level_scene.h"
 #include "app/sandbox_scene.h"
 #include "app/screenshot_run.h"
+#include "app/window_report_dump.h"
 #include "app/windowed_run.h"
 #include "engine/assets/asset_error.h"
 #include "engine/assets/asset_root.h"
@@ -82,7 +83,9 @@ int main(int argc, char** argv) {
         ->expected(0, 1)
         ->type_name("[revive|decline]")
         ->check(CLI::IsMember({"revive", "decline"}));
-    cli.add_option("--dump", options.dump, "headless: write the level report (JSON) to this file, not stdout");
+    cli.add_option("--dump", options.dump,
+                   "headless: write the level report (JSON) to this file, not stdout; in a window: rewrite it "
+                   "there a few times a second, with the window's place and each button's centre");
     // ---- the build switches: `--switch NAME=VALUE`, listed with their desktop values ----
     std::vector<std::string> switches;
     cli.add_option("--switch", switches,
@@ -140,8 +143,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!options.headless && (!options.script.empty() || options.autoplay || !options.dump.empty())) {
-        std::fprintf(stderr, "--script, --autoplay and --dump run without a window: add --headless.\n");
+    if (!options.headless && (!options.script.empty() || options.autoplay)) {
+        std::fprintf(stderr, "--script and --autoplay run without a window: add --headless.\n");
         return 2;
     }
 
@@ -274,6 +277,13 @@ int main(int argc, char** argv) {
         app::WindowedRunOptions windowed;
         windowed.title = game::WindowTitle::forScene(options.scene);
         windowed.retitle = [title = std::make_shared<game::WindowTitle>()] { return title->update(); };
+        std::optional<app::WindowReportDump> dump;
+        if (!options.dump.empty()) {
+            dump.emplace(engine, options.dump);
+            windowed.afterFrame = [&dump](const eng::Window& window, const eng::ScreenLayout& layout) {
+                return dump->afterFrame(window, layout);
+            };
+        }
         windowed.fullscreen = options.fullscreen;
         windowed.frames = options.frames;
         if (windowSize) {

@@ -51,6 +51,7 @@ int runWindowed(eng::Engine& engine, const WindowedRunOptions& options) {
             if (options.retitle) {
                 if (std::optional<std::string> title = options.retitle()) window.setTitle(*title);
             }
+            if (options.afterFrame && !options.afterFrame(window, renderer.layout())) return 1;
             // F9 shows or hides the debug display (its texts and buttons) from the next frame.
             if (engine.input().keyDown(eng::Key::F9)) renderer.debugOverlay = !renderer.debugOverlay;
             // Sleep most of what is left of the frame, then wait out the rest.

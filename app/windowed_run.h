@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/device/window.h"
+#include "engine/render/screen_layout.h"
 
 namespace app {
 
@@ -14,6 +16,9 @@ struct WindowedRunOptions {
     std::string title;
     // Asked after every frame: a new title when the scene in play has changed.
     std::function<std::optional<std::string>()> retitle;
+    // Asked after every frame with the window and where the game's screen sits in it (the
+    // report for tools); false ends the run with exit code 1, having said why.
+    std::function<bool(const eng::Window&, const eng::ScreenLayout&)> afterFrame;
     bool fullscreen = false;
     int frames = 0; // quit after this many frames; 0 runs until the window closes
     // Drawable pixels the player asked for; 0 fits the phone shape to the display.

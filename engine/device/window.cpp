@@ -108,6 +108,22 @@ Vec2 Window::toScreen(float windowX, float windowY, const ScreenLayout& layout) 
     return layout.outputToScreen({windowX * sx, windowY * sy});
 }
 
+Vec2 Window::toWindow(Vec2 screen, const ScreenLayout& layout) const {
+    int pointsW = 0, pointsH = 0;
+    SDL_GetWindowSize(window_, &pointsW, &pointsH);
+    const Vec2 output = layout.screenToOutput(screen);
+    float sx = pointsW > 0 && layout.outputWidth > 0 ? float(pointsW) / float(layout.outputWidth) : 1.f;
+    float sy = pointsH > 0 && layout.outputHeight > 0 ? float(pointsH) / float(layout.outputHeight) : 1.f;
+    return {output.x * sx, output.y * sy};
+}
+
+Rect Window::desktopRect() const {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return {float(x), float(y), float(w), float(h)};
+}
+
 int Window::fingerSlot(int64_t fingerId, bool create) {
     auto it = fingers_.find(fingerId);
     if (it != fingers_.end()) return it->second;

@@ -58,6 +58,12 @@ public:
     // Drawable size in pixels, and window size in points.
     int drawableWidth() const;
     int drawableHeight() const;
+    // Where a pointer in the window lands on this screen pixel (origin bottom-left of the
+    // game screen): window coordinates, origin top-left, as the desktop's pointer events
+    // give them. The inverse of how events are mapped; tools outside the game aim with it.
+    Vec2 toWindow(Vec2 screen, const ScreenLayout& layout) const;
+    // The window's place and size on the desktop, in the pointer's coordinates.
+    Rect desktopRect() const;
 
     // Takes every pending event into `engine`; `layout` maps window pixels to the
     // game screen (what the renderer drew last). Returns false once the player closed

@@ -1,6 +1,7 @@
 #include "game/automation/screens_report.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object.h"
 #include "engine/ui/graphic.h"
@@ -42,7 +43,7 @@ const eng::Object* panelOf(const eng::Graphic& cover) {
 
 } // namespace
 
-void addScreensReport(eng::Engine& engine, nlohmann::ordered_json& report) {
+void addScreensReport(eng::Engine& engine, nlohmann::ordered_json& report, const ScreenToWindow& toWindow) {
     report["scene"] = engine.scenes().activeSceneName();
     nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
     for (const auto& scene : engine.scenes().loaded()) scenes.push_back(scene->name());
@@ -75,8 +76,15 @@ void addScreensReport(eng::Engine& engine, nlohmann::ordered_json& report) {
     report["unsaved"] = SaveKeeper::hasUnsaved();
 
     nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
-    for (const eng::ReachableControl& control : eng::reachableControls(engine)) buttons.push_back(control.object->name);
+    nlohmann::ordered_json centres = nlohmann::ordered_json::array();
+    for (const eng::ReachableControl& control : eng::reachableControls(engine)) {
+        buttons.push_back(control.object->name);
+        if (!toWindow) continue;
+        const eng::Vec2 at = toWindow(control.centre);
+        centres.push_back({{"name", control.object->name}, {"x", std::lround(at.x)}, {"y", std::lround(at.y)}});
+    }
     report["buttons"] = std::move(buttons);
+    if (toWindow) report["buttonCentres"] = std::move(centres);
 }
 
 } // namespace game

@@ -5,13 +5,21 @@
 // first) and the native SDK's journal of the run.
 #pragma once
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/math.h"
 
 namespace game {
 
+// Where a pointer must go for a screen pixel (origin bottom-left): window coordinates.
+using ScreenToWindow = std::function<eng::Vec2(eng::Vec2 screen)>;
+
 // Adds "scene", "scenes", "windows", "player", "saveErrors", "unsaved" and "buttons" to `report`.
-void addScreensReport(eng::Engine& engine, nlohmann::ordered_json& report);
+// Given `toWindow` (a run in a window), also "buttonCentres": each of "buttons", in the
+// same order, as {"name", "x", "y"} with its centre in whole window pixels, origin top-left.
+void addScreensReport(eng::Engine& engine, nlohmann::ordered_json& report, const ScreenToWindow& toWindow = {});
 
 } // namespace game

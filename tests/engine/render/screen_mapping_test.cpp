@@ -195,5 +195,20 @@ TEST_F(WindowEvents, BackKeysAndQuit) {
     EXPECT_TRUE(engine.quitRequested()) << "the close button goes through the engine's quit request";
 }
 
+// What a tool outside the game aims at: a press at toWindow(p) lands on screen pixel p.
+TEST_F(WindowEvents, APressWhereToWindowSaysLandsOnThatScreenPixel) {
+    for (Vec2 screen : {Vec2{281.f, 500.f}, Vec2{0.f, 1.f}, Vec2{562.f, 1000.f}, Vec2{40.f, 960.f}}) {
+        const Vec2 at = window->toWindow(screen, layout);
+        mouse(SDL_MOUSEBUTTONDOWN, int(at.x), int(at.y));
+        runFrames(engine, 1);
+        ASSERT_TRUE(engine.input().touchBegan()) << screen.x << "," << screen.y;
+        EXPECT_EQ(engine.input().touchPosition(), screen) << at.x << "," << at.y;
+        mouse(SDL_MOUSEBUTTONUP, int(at.x), int(at.y));
+        runFrames(engine, 1);
+    }
+    EXPECT_EQ(window->toWindow({0.f, 1000.f}, layout), (Vec2{218.f, 0.f})) << "the screen's top-left corner";
+    EXPECT_EQ(window->desktopRect().size(), (Vec2{1000.f, 1000.f}));
+}
+
 } // namespace
 } // namespace eng::test
