@@ -1,7 +1,8 @@
 // Every shipped map where the cannon turns, as its first level builds it in windows of
 // every shape the game letterboxes: each round pad the player taps to move the cannon lies
 // whole on screen between the HUD's top and bottom bands, under no HUD control, off the
-// road, the holes, the cannon at its start and the other pads, so it can be seen and tapped.
+// road, the holes, the cannon at its start and the other pads, and a tap on it takes the
+// cannon there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,12 +23,14 @@
 #include "engine/render/render_registry.h"
 #include "engine/render/screen_layout.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/control.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_layout.h"
 #include "game/chain/curve_creator.h"
 #include "game/chain/main_start.h"
 #include "game/data/game_data.h"
+#include "game/level_ui/game_hud_control.h"
 #include "game/scenes/level_scene.h"
 #include "tests/game/scenes/cannon_reach.h"
 
@@ -40,6 +43,9 @@ struct Window {
     int width, height;
 };
 constexpr Window kWindows[] = {{750, 1334}, {375, 667}, {1920, 1080}, {1440, 3200}};
+
+// Frames the chains' start rush may take before the HUD takes touches.
+constexpr int kRushFrames = 1200;
 
 std::string at(eng::Vec2 p) {
     std::ostringstream out;
@@ -166,6 +172,31 @@ protected:
         return out;
     }
 
+    // Once the chains' start rush is over and the HUD takes touches, a tap on each pad's
+    // centre takes the cannon there.
+    std::vector<std::string> untappable() {
+        eng::Camera* camera = eng::Camera::main(engine);
+        eng::Object* base = engine.find("Player_base");
+        GameHUDControl* hud = GameHUDControl::instance;
+        eng::CanvasGroup* touches = hud ? hud->graphicRaycaster.get() : nullptr;
+        if (!camera || !base || !touches) return {"the level has no camera, cannon or HUD"};
+        for (int frame = 0; frame < kRushFrames && !touches->blocksRaycasts; ++frame) runner.runFrames(1);
+        if (!touches->blocksRaycasts) return {"the HUD takes no touches after the start rush"};
+        std::vector<std::string> out;
+        for (const Pad& pad : pads(*camera)) {
+            const eng::Vec2 finger = camera->worldToScreen(pad.centre);
+            engine.input().queueTouchDown(0, finger);
+            runner.runFrames(1);
+            engine.input().queueTouchUp(0, finger);
+            runner.runFrames(1);
+            if (eng::distance(base->position().xy(), pad.centre) > 1e-3f) {
+                out.push_back("a tap on " + pad.name + " at " + at(pad.centre) + " leaves the cannon at " +
+                              at(base->position().xy()));
+            }
+        }
+        return out;
+    }
+
     eng::Engine engine;
     eng::HeadlessRunner runner{engine};
 };
@@ -192,7 +223,9 @@ TEST_F(LevelBaseSpotsTest, EveryPadIsWholeOnScreenClearOfTheHudTheRoadTheHolesAn
             if (entry.path().extension() != ".json" || level == levelOfMap.end()) continue;
             engine.scenes().loadNow("Level " + std::to_string(level->second));
             runner.runFrames(2);
-            for (const std::string& fault : faults(screenSize, reach)) {
+            std::vector<std::string> found = faults(screenSize, reach);
+            for (const std::string& fault : untappable()) found.push_back(fault);
+            for (const std::string& fault : found) {
                 ADD_FAILURE() << level->first << " (level " << level->second << "): " << fault;
             }
         }
