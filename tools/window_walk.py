@@ -307,8 +307,7 @@ def fire_one_shot(display, game, timeout):
     raise WalkError(f"no shot was fired by {timeout:.0f} s of taps at {x},{y} in the level")
 
 
-def walk(args, display, game):
-    steps = read_walk(args.walk)
+def walk(args, steps, display, game):
     shot_taken = False
     previous_kind = None
     for index, step in enumerate(steps):
@@ -370,12 +369,17 @@ def main():
         print(f"window_walk: {args.game}: no such game executable", file=sys.stderr)
         return 1
 
+    try:
+        steps = read_walk(args.walk)
+    except (OSError, WalkError) as e:
+        print(f"window_walk: {e}", file=sys.stderr)
+        return 1
     folder = tempfile.mkdtemp(prefix="window-walk-")
     display = game = None
     try:
         display = Display()
         game = Game(args.game, folder, args.game_args)
-        walk(args, display, game)
+        walk(args, steps, display, game)
         code = game.stop()
         if code != 0:
             raise WalkError(f"the game's exit code was {code} after the walk:\n{game.output()}")
