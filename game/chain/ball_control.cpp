@@ -43,11 +43,7 @@ void BallControl::onStarted() {
 }
 
 void BallControl::onDestroyed() {
-    MainStart* line = msScript.get();
-    if (!line) return;
-    auto& balls = line->GeneratedBalls;
-    auto it = std::find(balls.begin(), balls.end(), this);
-    if (it != balls.end()) balls.erase(it);
+    if (MainStart* line = msScript.get()) line->dropBall(*this);
 }
 
 void BallControl::LocalUpdate(float speed) {

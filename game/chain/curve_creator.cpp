@@ -1,6 +1,5 @@
 #include "game/chain/curve_creator.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -220,9 +219,7 @@ void CurveCreator::endOfTrack(BallControl& fobject) {
     ControlOfPl* turret = line->GetOnce.get();
     if (!turret) return;
     if (turret->Player_off == -1) {
-        auto& balls = line->GeneratedBalls;
-        auto it = std::find(balls.begin(), balls.end(), &fobject);
-        if (it != balls.end()) balls.erase(it);
+        line->dropBall(fobject);
         fobject.object().engine().destroy(&fobject.object());
     } else if (turret->Player_off == 0) {
         if (GameHUDControl* hud = GameHUDControl::instance) hud->showReborn();

@@ -116,6 +116,18 @@ public:
     bool startPullBack(int B_from);
     // The same for a closing match: the last pull-back started, if it still runs, gives way.
     void restartPullBack(int B_from);
+    // A shot glides in behind ball `mode`: until it has joined, a pull-back that meets
+    // leaves the matching to the shot.
+    void beginInsert(int mode);
+    // The shot `ball` joins the chain as ball `at` and takes its last glide step of
+    // `lastStep` samples; its run is matched, IndexStop is found for the chain as it now
+    // stands (from the head when rolling back) and the head's spacing is put right.
+    void insertShot(BallControl& ball, int at, float lastStep, bool isMoveBack);
+    // The shot went before it could join (the chain emptied, or the ball was destroyed).
+    void cancelInsert();
+    // Takes `ball` out of the list alone, with no burst and no score: it has left the
+    // track or is going.
+    void dropBall(const BallControl& ball);
     CurveCreator* track() const;
 
     // ---- sequences ----

@@ -1,4 +1,5 @@
-// Matching, destruction, the pull-back that closes a gap, and the win bonus of a chain.
+// Matching, destruction, a shot joining, the pull-back that closes a gap, and the win
+// bonus of a chain.
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -26,6 +27,7 @@ constexpr float kRecoilFade = 0.1f;        // recoil speed lost per step
 constexpr float kRecoilDuringInsert = 0.3f;
 constexpr float kRecoveryRise = 0.02f;
 constexpr int kFarApartSamples = 5;        // moveBackAll: same colours this far apart get pulled
+constexpr float kInsertSettle = 0.001f;    // a joined shot's nudge onto its place, picture and facing
 
 bool hidden(const BallControl& ball) { return ball.object().name == BallState::ballOff; }
 
@@ -173,6 +175,24 @@ void MainStart::restartPullBack(int B_from) {
     isComeBack = false;
     startPullBack(B_from);
 }
+
+void MainStart::beginInsert(int mode) { mode_IndexStop = mode; }
+
+void MainStart::insertShot(BallControl& ball, int at, float lastStep, bool isMoveBack) {
+    GeneratedBalls.insert(GeneratedBalls.begin() + at, &ball);
+    ball.LocalUpdate(lastStep);
+    FindOfColors(at, false);
+    ball.LocalUpdate(kInsertSettle);
+    const int size = static_cast<int>(GeneratedBalls.size());
+    IndexStop = FindStopIndex(isMoveBack ? 0 : size - 2, 1.f, BaseSpeed, false);
+    NormalizeLine(1);
+    NormalizeLine(2);
+    mode_IndexStop = -1;
+}
+
+void MainStart::cancelInsert() { mode_IndexStop = -1; }
+
+void MainStart::dropBall(const BallControl& ball) { std::erase(GeneratedBalls, &ball); }
 
 void MainStart::moveBackAll() {
     const int size = static_cast<int>(GeneratedBalls.size());

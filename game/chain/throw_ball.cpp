@@ -87,7 +87,11 @@ void ThrowBall::onStarted() {
 }
 
 void ThrowBall::onDestroyed() {
-    if (gliding_) BonuseCenter::isGoInline = false;
+    if (gliding_) {
+        BonuseCenter::isGoInline = false;
+        // Gone before it joined: the chain must not wait for it to match after a pull-back.
+        if (MainStart* line = mainStart.get()) line->cancelInsert();
+    }
     // Joined to the chain, the ball lives on as a chain ball: the turret's shot in flight is over.
     if (ControlOfPl* cop = turret(); cop && cop->LastBall.get() == &object()) cop->LastBall = nullptr;
 }
@@ -232,7 +236,6 @@ void ThrowBall::insertOrdinary(BallControl& touched) {
     int sortOrder = 0;
     if (auto* renderer = touched.object().getComponent<eng::SpriteRenderer>()) sortOrder = renderer->sortingOrder;
     startRoutine(GoInLine(sortOrder, line->BaseSpeed < 0.f));
-    line->mode_IndexStop = mode;
 }
 
 void ThrowBall::hitWithDestroyBall(BallControl& touched) {
@@ -325,6 +328,7 @@ eng::Routine ThrowBall::GoInLine(int sortOrder, bool isMoveBack) {
     const float s = line->distance / float(kGlideSteps);
     BonuseCenter::isGoInline = true;
     gliding_ = true;
+    line->beginInsert(mode);
 
     while (p < 1.f) {
         line = mainStart.get();
@@ -373,6 +377,7 @@ eng::Routine ThrowBall::GoInLine(int sortOrder, bool isMoveBack) {
     line = mainStart.get();
     BallControl* own = currentBc.get();
     if (!line || !own || line->GeneratedBalls.empty()) {
+        if (line) line->cancelInsert();
         engine().destroy(&object());
         co_return;
     }
@@ -381,13 +386,11 @@ eng::Routine ThrowBall::GoInLine(int sortOrder, bool isMoveBack) {
     object().layer = LevelLayers::kChain; // from here on it meets what chain balls meet
     offTail();
 
-    int size = static_cast<int>(line->GeneratedBalls.size());
+    const int size = static_cast<int>(line->GeneratedBalls.size());
     mode = std::min(mode, size - 1);
     const bool behind = mode >= size - 1 || dmode == 1;
     placeAtTarget(own->c, own->t, behind, behind && dmode != 1 ? 0.f : line->BaseSpeed);
 
-    const int at = mode + 1;
-    line->GeneratedBalls.insert(line->GeneratedBalls.begin() + at, own);
     own->setEnabled(true);
     if (auto* renderer = object().getComponent<eng::SpriteRenderer>()) renderer->sortingOrder = sortOrder + 1;
     if (eng::Object* shadow = object().findChild("shadow")) {
@@ -396,19 +399,10 @@ eng::Routine ThrowBall::GoInLine(int sortOrder, bool isMoveBack) {
     }
     if (line->BaseBall) object().tag = line->BaseBall->tag;
 
-    size = static_cast<int>(line->GeneratedBalls.size());
+    // Its last glide step: back when it lands behind its ball, else on.
     const float nudge = s / I;
-    if (dmode == 1 || mode >= size - 2) own->LocalUpdate(-nudge);
-    else own->LocalUpdate(nudge);
-
     StopIndex2 = -1;
-    line->FindOfColors(at, false);
-    own->LocalUpdate(kProbeSettle);
-    size = static_cast<int>(line->GeneratedBalls.size());
-    line->IndexStop = line->FindStopIndex(isMoveBack ? 0 : size - 2, 1.f, line->BaseSpeed, false);
-    line->NormalizeLine(1);
-    line->NormalizeLine(2);
-    line->mode_IndexStop = -1;
+    line->insertShot(*own, mode + 1, behind ? -nudge : nudge, isMoveBack);
     engine().destroy(this);
 }
 

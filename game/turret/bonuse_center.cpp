@@ -265,7 +265,7 @@ void BonuseCenter::buff_randomDestroyBall() {
     eng::Random& random = engine().random();
     MainStart* line = cop->SetOfLines[size_t(random.range(0, int(cop->SetOfLines.size())))].get();
     if (!line) return;
-    auto& balls = line->GeneratedBalls;
+    const auto& balls = line->GeneratedBalls;
     for (int pick = 0; pick < kLightningPicks; ++pick) {
         if (balls.empty()) break;
         BallControl* ball = balls[size_t(random.range(0, int(balls.size())))];

@@ -85,8 +85,8 @@ protected:
         return *line;
     }
 
-    // A chain ball at sample position `at` (index and fraction), appended as the new tail.
-    BallControl& addBall(float at, int colour = 0) {
+    // A ball of the line at sample position `at` (index and fraction), not yet in its list.
+    BallControl& makeBall(float at, int colour = 0) {
         eng::Object* o = engine.createObject("ball", balls);
         o->addComponent<eng::SpriteRenderer>();
         auto* body = o->addComponent<BallControl>();
@@ -96,8 +96,14 @@ protected:
         body->t = at - float(body->c);
         body->colorIndex = colour;
         o->localPosition = {at * track->interval, 0.f, 0.f};
-        line->GeneratedBalls.push_back(body);
         return *body;
+    }
+
+    // A chain ball as makeBall makes it, appended as the new tail.
+    BallControl& addBall(float at, int colour = 0) {
+        BallControl& body = makeBall(at, colour);
+        line->GeneratedBalls.push_back(&body);
+        return body;
     }
 
     // A chain ball as addBall makes it, with the collider shots meet it by.

@@ -143,6 +143,41 @@ float aim(const MainStart& line, int near, float aimAt) {
     return float(b.c) + b.t + aimAt;
 }
 
+// A shot that goes while it glides in must not leave the chain waiting for it: the next
+// pull-back's meeting still matches its run.
+TEST_F(ShotTest, AShotGoneBeforeItJoinedLeavesTheMatchingToThePullBacks) {
+    const struct {
+        const char* what;
+        bool chainEmpties; // else the shot ball is destroyed
+    } cases[] = {{"the chain emptied under the gliding shot", true}, {"the gliding shot was destroyed", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        addRun(1000.f, {0, 1, 2});
+        ThrowBall& shot = shoot(aim(*line, 1, 1.6f), 6);
+        for (int frame = 0; frame < 90 && !BonuseCenter::isGoInline; ++frame) runFrames(1);
+        ASSERT_TRUE(BonuseCenter::isGoInline) << "the shot glides in";
+        if (c.chainEmpties) {
+            const std::vector<BallControl*> chain = line->GeneratedBalls;
+            for (BallControl* b : chain) line->removeBall(*b, false);
+        } else {
+            engine.destroy(&shot.object());
+        }
+        runFrames(2);
+        ASSERT_EQ(engine.find(BallState::throwBall), nullptr);
+        EXPECT_EQ(line->mode_IndexStop, -1);
+        EXPECT_FALSE(BonuseCenter::isGoInline);
+
+        for (BallControl* b : line->GeneratedBalls) engine.destroy(&b->object());
+        runFrames(1);
+        addRun(2000.f, {3});
+        addRun(2000.f - 3.f * kSpacing, {3, 3});
+        ASSERT_TRUE(line->startPullBack(0));
+        runFrames(150);
+        EXPECT_TRUE(colours().empty()) << "the three reds met and stayed";
+        EXPECT_FALSE(line->isComeBack);
+    }
+}
+
 TEST_F(ShotTest, ARunOfThreeIsDestroyedForItsScore) {
     addRun(1000.f, {1, 0, 0, 2});
     shoot(aim(*line, 2, -1.6f), 0);
