@@ -10,10 +10,8 @@
 #include "game/automation/autoplay_bot.h"
 #include "game/automation/screens_report.h"
 #include "game/data/game_bean.h"
-#include "game/level_ui/guide_manange.h"
-#include "game/scenes/level_scene.h"
 #include "game/screens/tips_control.h"
-#include "tests/game/chain/straight_map.h"
+#include "tests/game/automation/bot_level_fixture.h"
 
 namespace game {
 namespace {
@@ -28,14 +26,8 @@ bool listsWindow(eng::Engine& engine, const char* name) {
 }
 
 TEST(BotOfflineTest, TheWelcomeBackOfferIsReportedAndTheBotTakesItsGold) {
-    GuideManange::guideIndex = GuideManange::kGuideDone;
     eng::Engine engine;
-    const LevelData level = test::plainLevel(1, 1);
-    const TrackMap map = test::straightMap({1.f, -2.f});
-    engine.scenes().registerNumbered("Level ", [map, level](eng::Scene& scene, int) {
-        LevelScene::buildFromMap(scene, map, level);
-    });
-    engine.scenes().loadNow("Level 1");
+    test::loadStraightLevel(engine);
     eng::HeadlessRunner runner(engine);
     runner.runFrames(2);
     TipsControl* tips = TipsControl::instance;

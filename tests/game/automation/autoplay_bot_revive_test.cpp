@@ -11,10 +11,8 @@
 #include "game/automation/level_report.h"
 #include "game/data/game_bean.h"
 #include "game/level_ui/game_hud_control.h"
-#include "game/level_ui/guide_manange.h"
-#include "game/scenes/level_scene.h"
 #include "game/turret/control_of_pl.h"
-#include "tests/game/chain/straight_map.h"
+#include "tests/game/automation/bot_level_fixture.h"
 #include "tests/game/platform/sdk_test_support.h"
 
 namespace game {
@@ -30,9 +28,6 @@ struct ReviveCase {
 
 class BotReviveTest : public testing::TestWithParam<ReviveCase> {
 protected:
-    void SetUp() override {
-        GuideManange::guideIndex = GuideManange::kGuideDone;
-    }
     void TearDown() override {
         sdk_.reset();
     }
@@ -42,15 +37,7 @@ protected:
 
 TEST_P(BotReviveTest, AnswersTheReviveOfferAsTold) {
     const ReviveCase& c = GetParam();
-    LevelData level = test::plainLevel(1, 1);
-    level.ballNum = 30;
-    level.StartBalls = 8;
-    level.levelColorList1 = {0, 1};
-    const TrackMap map = test::straightMap({1.f, -2.f});
-    engine.scenes().registerNumbered("Level ", [map, level](eng::Scene& scene, int) {
-        LevelScene::buildFromMap(scene, map, level);
-    });
-    engine.scenes().loadNow("Level 1");
+    test::loadStraightLevel(engine, test::shortTwoColourLevel());
     sdk_.emplace(engine);
     sdk_->sdk->videoReady = c.videoReady;
     sdk_->sdk->finishesPerVideo = 1; // the video is watched to its end
@@ -83,12 +70,7 @@ TEST_P(BotReviveTest, AnswersTheReviveOfferAsTold) {
 // Before the HUD has started its panels have not been put away yet: that is no offer.
 TEST_P(BotReviveTest, SeesNoOfferBeforeTheLevelsFirstFrame) {
     const ReviveCase& c = GetParam();
-    const TrackMap map = test::straightMap({1.f, -2.f});
-    const LevelData level = test::plainLevel(1, 1);
-    engine.scenes().registerNumbered("Level ", [map, level](eng::Scene& scene, int) {
-        LevelScene::buildFromMap(scene, map, level);
-    });
-    engine.scenes().loadNow("Level 1");
+    test::loadStraightLevel(engine);
     sdk_.emplace(engine);
     AutoplayBot bot(engine, c.choice);
     bot.beforeFrame();

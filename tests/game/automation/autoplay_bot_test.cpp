@@ -15,10 +15,8 @@
 #include "game/chain/main_start.h"
 #include "game/data/game_bean.h"
 #include "game/level_ui/game_hud_control.h"
-#include "game/level_ui/guide_manange.h"
-#include "game/scenes/level_scene.h"
 #include "game/turret/control_of_pl.h"
-#include "tests/game/chain/straight_map.h"
+#include "tests/game/automation/bot_level_fixture.h"
 
 namespace game {
 namespace {
@@ -33,23 +31,12 @@ struct BotPropCase {
 
 class BotPropTest : public testing::TestWithParam<BotPropCase> {
 protected:
-    void SetUp() override {
-        GuideManange::guideIndex = GuideManange::kGuideDone;
-    }
     eng::Engine engine;
 };
 
 TEST_P(BotPropTest, FiresAHeldPropWhenALineIsCloseToTheHole) {
     const BotPropCase& c = GetParam();
-    LevelData level = test::plainLevel(1, 1);
-    level.ballNum = 30;
-    level.StartBalls = 8;
-    level.levelColorList1 = {0, 1};
-    const TrackMap map = test::straightMap({1.f, -2.f});
-    engine.scenes().registerNumbered("Level ", [map, level](eng::Scene& scene, int) {
-        LevelScene::buildFromMap(scene, map, level);
-    });
-    engine.scenes().loadNow("Level 1");
+    test::loadStraightLevel(engine, test::shortTwoColourLevel());
     ControlOfPl* turret = levelTurret(engine);
     ASSERT_NE(turret, nullptr);
     MainStart& line = *turret->SetOfLines.front();
