@@ -25,7 +25,10 @@ public:
 
     // The design aspect of the game screen; 0 fills the whole output.
     float aspect = ScreenLayout::kPortraitAspect;
-    Color barColor = kBlack;
+    // The frame around the screen when the window is not of the design's shape: a dark
+    // slate like a phone's bezel, so the bars read as a frame and not as missing picture.
+    static constexpr Color kFrameColor = Color::rgb(0x161a22);
+    Color barColor = kFrameColor;
     // Draws every component's onDebugDraw over the frame, interface included; its
     // buttons answer the frame's first touch.
     bool debugOverlay = false;

@@ -16,6 +16,8 @@ ScreenLayout ScreenLayout::letterbox(int outputWidth, int outputHeight, float as
         width = w;
         height = std::round(w / aspect);
     }
+    if (w - width < w * kSnapShare) width = w;
+    if (h - height < h * kSnapShare) height = h;
     width = std::max(width, 1.f);
     height = std::max(height, 1.f);
     layout.viewport = {std::floor((w - width) * 0.5f), std::floor((h - height) * 0.5f), width, height};

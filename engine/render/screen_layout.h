@@ -1,5 +1,6 @@
 // Where the game's screen sits in the window: the largest area of the design aspect
-// (9:16 portrait) centred in the window's drawable pixels, bars around it. Everything
+// (9:16 portrait) centred in the window's drawable pixels, bars around it (none when
+// they would be hairlines: the screen then takes the whole window). Everything
 // the game sees (touches, cameras, canvases, the draw list) is in screen pixels with
 // the origin at the screen's bottom-left; only the window and the backends see output
 // pixels (origin top-left of the whole drawable area).
@@ -12,6 +13,12 @@ namespace eng {
 
 struct ScreenLayout {
     static constexpr float kPortraitAspect = 9.f / 16.f;
+    // Spare below this share of a side goes to the screen rather than to bars: a bar of
+    // a pixel or two reads as a gap at the window's edge (and stays bright under a
+    // panel's dimming), while a screen this much off the design's shape looks the same.
+    static constexpr float kSnapShare = 0.01f;
+    // The widest screen a window can then give: art meant to reach every edge covers it.
+    static constexpr float kWidestAspect = kPortraitAspect / (1.f - kSnapShare);
 
     int outputWidth = 450;
     int outputHeight = 800;

@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/screen_layout.h"
 #include "engine/render/sorting_group.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_renderer.h"
@@ -298,7 +299,11 @@ void LevelScene::buildFromMap(Scene& scene, const TrackMap& map, const LevelData
     staticLayers->overBackground = true;
     if (!map.background.empty()) {
         auto tex = textures.get(map.background);
-        Object* background = spriteObject(scene, "Background", eng::Sprite::whole(tex, float(tex->height()) / kScreenHeight),
+        // As tall as the view and at least as wide as the widest screen, so no edge of
+        // the window shows past the picture.
+        const float pixelsPerUnit = std::min(float(tex->height()) / kScreenHeight,
+                                             float(tex->width()) / (kScreenHeight * eng::ScreenLayout::kWidestAspect));
+        Object* background = spriteObject(scene, "Background", eng::Sprite::whole(tex, pixelsPerUnit),
                                           {0.f, 0.f, 10.f}, LevelLayers::kBackgroundOrder);
         staticLayers->add(*background->getComponent<eng::SpriteRenderer>());
     }

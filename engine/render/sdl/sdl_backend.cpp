@@ -32,6 +32,9 @@ bool isConvexFill(DrawShape shape) {
     return shape == DrawShape::Rect || shape == DrawShape::RoundedRect || shape == DrawShape::Circle;
 }
 
+// The first pixel whose centre lies at or past `edge` along an axis.
+int pixelEdge(float edge) { return int(std::ceil(std::clamp(edge, -1e6f, 1e6f) - 0.5f)); }
+
 void setDrawColor(SDL_Renderer* r, Color c) {
     Rgba8 b = toRgba8(c);
     SDL_SetRenderDrawColor(r, b.r, b.g, b.b, b.a);
@@ -142,8 +145,11 @@ void SdlBackend::setClip(const DrawList& list, int clip, const Rect& viewport) {
     if (clip == clip_) return;
     clip_ = clip;
     if (clip >= 0) {
+        // Edges to whole pixels one by one, as the shapes inside take them.
         const Rect& c = list.clips()[size_t(clip)];
-        SDL_Rect rect{int(c.x), int(viewport.height - c.yMax()), int(c.width), int(c.height)};
+        const int x0 = pixelEdge(c.x), x1 = pixelEdge(c.xMax());
+        const int y0 = pixelEdge(viewport.height - c.yMax()), y1 = pixelEdge(viewport.height - c.y);
+        SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderSetClipRect(renderer_, &rect);
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -156,10 +162,7 @@ bool SdlBackend::copyQuad(const DrawItem& item) {
     const Vertex* v = flipped_.data() + item.firstVertex;
     const Vec2 across = v[1].position - v[0].position; // along the texture's u
     const Vec2 down = v[0].position - v[3].position;   // along its v
-    // Lengths that are whole pixels but for rounding stay whole: SDL truncates them,
-    // and a 47.9999-pixel copy of a 48-pixel sprite is a slow scaled one.
-    auto whole = [](float len) { return std::fabs(len - std::round(len)) < 1e-3f ? std::round(len) : len; };
-    const float w = whole(across.length()), h = whole(down.length());
+    const float w = across.length(), h = down.length();
     if (w < 0.5f || h < 0.5f) return true; // nothing to see
     SDL_Texture* texture = upload(*item.texture);
     if (!texture) return false;
@@ -178,15 +181,32 @@ bool SdlBackend::copyQuad(const DrawItem& item) {
     if (cross(across, down) < 0.f) flip ^= SDL_FLIP_VERTICAL; // mirrored on screen
 
     const Vec2 centre = (v[1].position + v[3].position) * 0.5f;
-    SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     const double angle = std::atan2(double(across.y), double(across.x)) * (180.0 / 3.14159265358979323846);
-    if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE) {
+    const bool upright = std::fabs(angle) < 0.01;
+    // SDL cuts a copy's corner and size to whole pixels apart, which can lose the last
+    // column: a backdrop a fraction narrower than the screen left a dark line at its
+    // right edge. An upright copy covers the pixels whose centres it covers; a turned
+    // one keeps its whole size about the nearest pixel to its centre.
+    SDL_Rect dst;
+    if (upright) {
+        dst.x = pixelEdge(centre.x - w * 0.5f);
+        dst.y = pixelEdge(centre.y - h * 0.5f);
+        dst.w = pixelEdge(centre.x + w * 0.5f) - dst.x;
+        dst.h = pixelEdge(centre.y + h * 0.5f) - dst.y;
+    } else {
+        dst.w = int(std::lround(w));
+        dst.h = int(std::lround(h));
+        dst.x = pixelEdge(centre.x - float(dst.w) * 0.5f);
+        dst.y = pixelEdge(centre.y - float(dst.h) * 0.5f);
+    }
+    if (dst.w <= 0 || dst.h <= 0) return true; // between pixel centres: nothing to see
+    if (upright && flip == SDL_FLIP_NONE) {
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
     } else {
         // A smoothed rotation costs over three times a plain one in software.
-        SDL_SetTextureScaleMode(texture, std::fabs(angle) < 0.01 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+        SDL_SetTextureScaleMode(texture, upright ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_RenderCopyEx(renderer_, texture, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     }
     return true;
 }
@@ -197,16 +217,17 @@ bool SdlBackend::fillSpans(const DrawList& list, const DrawItem& item, const Rec
         if (!(v[i].color == v[0].color)) return false;
     }
     // Per pixel row, the span between the outline's crossings of the row's centre: the
-    // pixels whose centres the triangles cover.
-    auto whole = [](Vec2 q) { return Vec2{std::trunc(std::clamp(q.x, -1e6f, 1e6f)), std::trunc(std::clamp(q.y, -1e6f, 1e6f))}; };
-    float top = whole(v[0].position).y, bottom = top;
+    // pixels whose centres the triangles cover. Corners are taken as they are: cut to
+    // whole pixels, a screen-wide dimmer ending at 917.9999 left the last column bright.
+    auto bounded = [](Vec2 q) { return Vec2{std::clamp(q.x, -1e6f, 1e6f), std::clamp(q.y, -1e6f, 1e6f)}; };
+    float top = bounded(v[0].position).y, bottom = top;
     for (uint32_t i = 1; i < item.vertexCount; ++i) {
-        top = std::min(top, whole(v[i].position).y);
-        bottom = std::max(bottom, whole(v[i].position).y);
+        top = std::min(top, bounded(v[i].position).y);
+        bottom = std::max(bottom, bounded(v[i].position).y);
     }
     // Rows off the screen are left out: a shape popping in may reach far past it.
-    const int firstRow = std::max(0, int(std::ceil(top - 0.5f)));
-    const int endRow = std::min(int(viewport.height), int(std::ceil(bottom - 0.5f)));
+    const int firstRow = std::max(0, pixelEdge(top));
+    const int endRow = std::min(int(viewport.height), pixelEdge(bottom));
     spans_.clear();
     const uint32_t* indices = list.indices().data() + item.firstIndex;
     for (int row = firstRow; row < endRow; ++row) {
@@ -214,9 +235,8 @@ bool SdlBackend::fillSpans(const DrawList& list, const DrawItem& item, const Rec
         float left = 1e30f, right = -1e30f;
         for (uint32_t t = 0; t + 2 < item.indexCount; t += 3) {
             for (int e = 0; e < 3; ++e) {
-                // Corners cut to whole pixels, as SDL's own triangle filler takes them.
-                const Vec2 p = whole(flipped_[indices[t + uint32_t(e)]].position);
-                const Vec2 q = whole(flipped_[indices[t + uint32_t((e + 1) % 3)]].position);
+                const Vec2 p = bounded(flipped_[indices[t + uint32_t(e)]].position);
+                const Vec2 q = bounded(flipped_[indices[t + uint32_t((e + 1) % 3)]].position);
                 if ((p.y <= y) == (q.y <= y)) continue; // the edge does not cross the row
                 const float x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
                 left = std::min(left, x);
@@ -226,7 +246,7 @@ bool SdlBackend::fillSpans(const DrawList& list, const DrawItem& item, const Rec
         if (left > right) continue; // a row the outline only touches
         left = std::clamp(left, -1.f, viewport.width + 1.f);
         right = std::clamp(right, -1.f, viewport.width + 1.f);
-        const int x0 = int(std::ceil(left - 0.5f)), x1 = int(std::ceil(right - 0.5f));
+        const int x0 = pixelEdge(left), x1 = pixelEdge(right);
         if (x1 > x0) spans_.push_back({x0, row, x1 - x0, 1});
     }
     const Rgba8 c = v[0].color;

@@ -115,7 +115,7 @@ TEST_F(SdlScreenshot, KnownRegionsHoldTheirColours) {
     text->outlineWidth = 0.05f;
 
     shoot();
-    EXPECT_TRUE(near(pixel(5, 320), 0x000000)) << "bar";
+    EXPECT_TRUE(near(pixel(5, 320), 0x161a22)) << "the frame beside the screen";
     EXPECT_TRUE(near(at({3.7f, 6.8f}), kBackground)) << "background";
     EXPECT_TRUE(near(at({-2.f, 3.f}), 0xff0000)) << "red alone";
     EXPECT_TRUE(near(at({-1.f, 3.f}), 0x0000ff)) << "blue over red";
@@ -304,6 +304,102 @@ TEST_F(SdlScreenshot, AnOpaqueCopyReplacesWhatIsUnderIt) {
     };
     EXPECT_TRUE(near(shown({screen.x * 0.25f, screen.y * 0.5f}), 0x4c3824)) << "blended";
     EXPECT_TRUE(near(shown({screen.x * 0.75f, screen.y * 0.5f}), 0xff8000)) << "copied";
+}
+
+// A frame drawn straight into a surface of the window's size, as a window's would be:
+// the screen letterboxed in it, then a backdrop and a panel's dimming over the screen.
+class ScreenEdges : public ::testing::Test {
+protected:
+    static constexpr uint32_t kBackdrop = 0x3080c0, kBackground = 0x000000;
+    static constexpr Color kDim{0.f, 0.f, 0.f, 0.5f};
+    std::shared_ptr<Texture> backdrop = Texture::blank(8, 8, "backdrop");
+    SDL_Surface* surface = nullptr;
+
+    ScreenEdges() {
+        uint32_t* px = backdrop->pixels();
+        for (int i = 0; i < 8 * backdrop->pitchPixels(); ++i) px[i] = 0xff000000u | kBackdrop;
+        backdrop->markChanged();
+    }
+    ~ScreenEdges() override {
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+    ScreenLayout draw(int width, int height, const std::function<void(DrawList&, Vec2)>& paint) {
+        if (surface) SDL_FreeSurface(surface);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+        const ScreenLayout layout = ScreenLayout::letterbox(width, height);
+        DrawList list;
+        paint(list, layout.screenSize());
+        SdlBackend backend(surface);
+        backend.render(list, FrameSetup{layout, Renderer::kFrameColor, Color::rgb(kBackground)});
+        return layout;
+    }
+    uint32_t pixel(int x, int y) const {
+        return static_cast<const uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x] & 0xffffff;
+    }
+    // The pixels of the screen's outermost rows and columns that are not `want`.
+    int edgePixelsNot(const ScreenLayout& layout, uint32_t want) const {
+        const int x0 = int(layout.viewport.x), y0 = int(layout.viewport.y);
+        const int x1 = int(layout.viewport.xMax()) - 1, y1 = int(layout.viewport.yMax()) - 1;
+        int wrong = 0;
+        for (int x = x0; x <= x1; ++x) wrong += !near(pixel(x, y0), want) + !near(pixel(x, y1), want);
+        for (int y = y0; y <= y1; ++y) wrong += !near(pixel(x0, y), want) + !near(pixel(x1, y), want);
+        return wrong;
+    }
+};
+
+// Whatever the window's size, a backdrop a fraction of a pixel narrower than the screen
+// (as a 750 x 1334 landscape is on a 9:16 screen), a dimmer whose edges carry float
+// noise, and one clipped to a view a hair short of the screen reach every edge pixel.
+TEST_F(ScreenEdges, BackdropAndDimmingReachEveryEdgeOfTheScreen) {
+    struct Paint {
+        const char* what;
+        bool dimmed;
+        std::function<void(DrawList&, Vec2)> paint;
+    };
+    auto image = [this](DrawList& list, Vec2 screen) {
+        const float narrow = screen.x - 0.6f;
+        list.addImage(backdrop.get(), {(screen.x - narrow) * 0.5f, 0.f, narrow, screen.y}, {0.f, 0.f, 1.f, 1.f}, kWhite);
+    };
+    const Paint paints[] = {
+        {"the backdrop", false, [&](DrawList& list, Vec2 screen) { image(list, screen); }},
+        {"a dimmer a hair short", true,
+         [&](DrawList& list, Vec2 screen) {
+             image(list, screen);
+             list.fillRect({1e-4f, 1e-4f, screen.x - 2e-4f, screen.y - 2e-4f}, kDim);
+         }},
+        {"a dimmer in a clip a hair short", true,
+         [&](DrawList& list, Vec2 screen) {
+             image(list, screen);
+             list.pushClip({1e-4f, 1e-4f, screen.x - 2e-4f, screen.y - 2e-4f});
+             list.fillRect({-10.f, -10.f, screen.x + 20.f, screen.y + 20.f}, kDim);
+             list.popClip();
+         }},
+    };
+    const int sizes[][2] = {{918, 1632}, {450, 800}, {451, 800}, {452, 803}, {367, 652}, {1080, 1925}, {500, 800}};
+    for (const auto& size : sizes) {
+        for (const Paint& p : paints) {
+            SCOPED_TRACE(::testing::Message() << p.what << " at " << size[0] << "x" << size[1]);
+            const ScreenLayout layout = draw(size[0], size[1], p.paint);
+            EXPECT_EQ(edgePixelsNot(layout, p.dimmed ? 0x184060u : kBackdrop), 0);
+        }
+    }
+}
+
+// Where the window is too far from the design's shape, the bars on both sides are the
+// frame's colour, left as they are by a dimmer reaching past the screen.
+TEST_F(ScreenEdges, WideBarsAreTheFrame) {
+    const ScreenLayout layout = draw(500, 800, [](DrawList& list, Vec2 screen) {
+        list.fillRect({-100.f, -100.f, screen.x + 200.f, screen.y + 200.f}, kDim);
+    });
+    ASSERT_EQ(layout.viewport, (Rect{25.f, 0.f, 450.f, 800.f}));
+    const uint32_t frame = 0x161a22;
+    for (int y : {0, 400, 799}) {
+        EXPECT_TRUE(near(pixel(0, y), frame));
+        EXPECT_TRUE(near(pixel(24, y), frame));
+        EXPECT_TRUE(near(pixel(475, y), frame));
+        EXPECT_TRUE(near(pixel(499, y), frame));
+    }
 }
 
 } // namespace
