@@ -93,6 +93,8 @@ void GameHUDControl::visitRefs(eng::RefRemap& remap) {
     for (auto& r : i_buyPropIcon) remap(r);
     remap(t_buyPropName);
     remap(t_buyPropPrice);
+    remap(view_ads_win);
+    remap(view_ads_fail);
 }
 
 void GameHUDControl::onCreated() {
@@ -118,6 +120,9 @@ void GameHUDControl::onStarted() {
         levelData.star3 = 300;
     }
     gameMode = levelData.gameMode;
+    // The layout is bound after the HUD is made, so the offer is settled here, before
+    // any panel can open.
+    showAdsOffer();
     if (eng::Object* toWin = b_toWin.get()) toWin->setActive(FrameworkInit::isDebug);
     // A boss level has no score to show.
     if (eng::Object* scores = view_scores.get()) scores->setActive(gameMode != 3);

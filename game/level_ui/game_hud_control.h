@@ -124,6 +124,15 @@ public:
     int winEndlessGold_1 = 5, winEndlessGold_2 = 15, winEndlessGold_3 = 30;
     int winEndlessGold_more = 500, winEndlessGold_Add = 10, winEndlessGold_AddMax = 150;
 
+    // ---- the no-ads offer (game_hud_control_ads.cpp) ----
+    eng::Ref<eng::Object> view_ads_win, view_ads_fail; // on the win and the lose panel
+    // Shown unless the player has bought the no-ads pass.
+    void showAdsOffer();
+    // The no-ads pass is bought: neither panel offers it any more.
+    void disableAdsButton();
+    // The offer's button: the shop on its purchase page, once the shop is in the game.
+    void click_showShop();
+
     // ---- endless difficulty (game_hud_control_endless.cpp) ----
     std::vector<bool> endlessDiff; // which endless difficulty steps have been applied
     // Endless difficulty step `diff`: every line takes its colours, run lengths and speed,

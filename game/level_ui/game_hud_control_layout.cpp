@@ -70,6 +70,11 @@ void GameHUDControl::bind(const eng::LayoutBinder& b) {
     b.bind("spine_lose", spine_lose);
     b.click("p_lose/b_replay", this, &GameHUDControl::click_replay);
 
+    b.bind("view_ads_win", view_ads_win);
+    b.bind("view_ads_fail", view_ads_fail);
+    b.click("b_noAds_win", this, &GameHUDControl::click_showShop);
+    b.click("b_noAds_fail", this, &GameHUDControl::click_showShop);
+
     b.bind("p_winEndless", p_winEndless);
     b.bind("t_goldEndlessNum", t_goldEndlessNum);
     b.bind("i_keyEndless", i_keyEndless);
