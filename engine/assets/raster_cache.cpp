@@ -13,7 +13,9 @@ namespace eng {
 
 namespace {
 
-constexpr char kMagic[8] = {'M', 'J', 'R', 'A', 'S', 'T', '1', '\n'};
+// 2: pictures fill the size asked for (entries of 1 kept their proportions, with a
+// part-covered last column, and are drawn again).
+constexpr char kMagic[8] = {'M', 'J', 'R', 'A', 'S', 'T', '2', '\n'};
 
 // An entry: this header, then width * height pixels (ARGB8888, rows top to bottom). The
 // size asked for names the entry; the picture keeps its own proportions inside it.

@@ -49,7 +49,7 @@ public:
     void setReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
 
     // The pixels stored for `key` asked for at `width` x `height` (ARGB8888, at most that
-    // size: the picture keeps its proportions; the caller owns the surface), or null when
+    // size; the caller owns the surface), or null when
     // there are none or they do not read back whole.
     SDL_Surface* load(const RasterKey& key, int width, int height) const;
     // Keeps `pixels` (ARGB8888) rasterised for `key` at `width` x `height`; failures are

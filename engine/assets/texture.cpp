@@ -111,6 +111,26 @@ std::pair<int, int> naturalSize(std::string_view doc) {
     return {int(std::ceil(float(w))), int(std::ceil(float(h)))};
 }
 
+// The document set to fill exactly `width` x `height`. Asked for a size of another shape,
+// SDL_image keeps the picture's proportions and rounds its size up, which leaves the last
+// column or row part-covered: a faint line along the edge of a picture stretched over
+// the screen. Its parser takes the last of a repeated attribute, so these are appended.
+std::string fillingDocument(std::string_view doc, int width, int height, int naturalWidth, int naturalHeight) {
+    const size_t open = doc.find("<svg");
+    size_t end = doc.find('>', open);
+    if (doc[end - 1] == '/') --end;
+    std::string added = " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+                        "\" preserveAspectRatio=\"none\"";
+    // Without a viewBox there is nothing to stretch: the drawing keeps its own units.
+    if (attribute(doc.substr(open, end - open), "viewBox").empty()) {
+        added += " viewBox=\"0 0 " + std::to_string(naturalWidth) + " " + std::to_string(naturalHeight) + "\"";
+    }
+    std::string sized;
+    sized.reserve(doc.size() + added.size());
+    sized.append(doc.substr(0, end)).append(added).append(doc.substr(end));
+    return sized;
+}
+
 // Transparent pixels for a document that would not rasterise at all.
 const Texture& emptyRaster() {
     static const std::shared_ptr<Texture> empty = Texture::blank(1, 1, "empty raster");
@@ -249,7 +269,8 @@ const Texture& Texture::rasterFor(int width, int height) const {
     if (surface) {
         made = fromSurface(surface, name_ + "@" + std::to_string(w) + "x" + std::to_string(h));
     } else {
-        SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), int(svg_.size()));
+        const std::string sized = fillingDocument(svg_, w, h, width_, height_);
+        SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
         surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!surface) {

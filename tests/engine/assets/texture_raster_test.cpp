@@ -69,5 +69,41 @@ TEST(TextureRaster, TheDocumentsSizeIsTheOneSdlImageGivesIt) {
     EXPECT_GT(shipped, 0);
 }
 
+// A picture drawn at another shape than its own (a landscape stretched over a screen
+// a little wider than 9:16) fills every pixel of its raster, edges included.
+TEST(TextureRaster, APictureDrawnAtAnotherShapeFillsItsWholeRaster) {
+    struct Case {
+        const char* what;
+        const char* document;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"a 9:16-ish landscape, larger", "<svg xmlns='http://www.w3.org/2000/svg' width='750' height='1334' "
+                                         "viewBox='0 0 750 1334'><rect width='750' height='1334' fill='#284'/></svg>",
+         918, 1632},
+        {"the same, one column wider", "<svg xmlns='http://www.w3.org/2000/svg' width='750' height='1334' "
+                                       "viewBox='0 0 750 1334'><rect width='750' height='1334' fill='#284'/></svg>",
+         451, 800},
+        {"no viewBox, wider and flatter", "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                                          "<rect width='40' height='20' fill='#284'/></svg>",
+         90, 30},
+        {"a viewBox only, taller", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 30 30'>"
+                                   "<rect width='30' height='30' fill='#284'/></svg>",
+         24, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto svg = Texture::fromSvg(c.document, "case.svg");
+        const Texture& raster = svg->rasterFor(c.width, c.height);
+        ASSERT_EQ(raster.width(), c.width);
+        ASSERT_EQ(raster.height(), c.height);
+        int unfilled = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) unfilled += raster.pixels()[y * raster.pitchPixels() + x] != 0xff228844u;
+        }
+        EXPECT_EQ(unfilled, 0);
+    }
+}
+
 } // namespace
 } // namespace eng::test
