@@ -1,12 +1,15 @@
 #include "game/screens/carousel_chapters.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/render/screen_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_binder.h"
 #include "engine/ui/layout_error.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
 #include "game/data/game_bean.h"
 #include "game/screens/carousel_drag_area.h"
@@ -58,7 +61,14 @@ CarouselView& CarouselChapters::attachTo(const eng::BuiltLayout& built) {
     eng::Object& cards = b.object("view_chapterCards");
 
     auto* back = pictures.addComponent<CarouselViewBack>();
-    for (eng::Object* picture : pictures.children()) back->listItems.emplace_back(picture->addComponent<CarouselItem>());
+    // Each picture as wide as the lobby on the widest screen a window gives, so the
+    // backdrop never shows as a strip at its sides; they still turn a strip apart, a
+    // neighbour overlapping a few units while it slides in.
+    const float coverWidth = std::ceil(kCardStrip * eng::ScreenLayout::kWidestAspect / eng::ScreenLayout::kPortraitAspect);
+    for (eng::Object* picture : pictures.children()) {
+        back->listItems.emplace_back(picture->addComponent<CarouselItem>());
+        if (eng::RectLayout* rect = eng::RectLayout::of(*picture)) rect->setSize({coverWidth, rect->size().y});
+    }
     back->positionCurve = eng::ValueCurve::line(0.f, 0.f, 1.f, 1.f);
     back->scaleCurve = eng::ValueCurve{{0.f, 1.f}};
     back->cellWidth = kCardStrip; // a screen apart: one picture shows at a time

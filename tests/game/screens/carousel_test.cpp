@@ -3,10 +3,13 @@
 // card opening its chapter.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/render/render_registry.h"
+#include "engine/render/screen_layout.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/screens/carousel_chapters.h"
@@ -134,6 +137,21 @@ TEST_F(CarouselTest, OpensWithTheMiddleCardLargestAndOnTop) {
     EXPECT_TRUE(card(4).i_select->activeSelf());
     EXPECT_FALSE(card(5).i_select->activeSelf());
     EXPECT_EQ(pictureOnScreen(), 4);
+}
+
+// On the widest screen a window gives (a little wider than 9:16) the chapter's picture
+// still reaches both edges: the lobby's backdrop does not show as a strip at the sides.
+TEST_F(CarouselTest, TheChapterPictureReachesBothEdgesOfTheWidestScreen) {
+    const eng::Vec2 screen{std::floor(800.f * eng::ScreenLayout::kWidestAspect), 800.f};
+    eng::RenderRegistry::of(engine_).setScreenSize(screen);
+    build(2);
+    settle();
+    ASSERT_EQ(pictureOnScreen(), 3);
+    auto* picture = eng::RectLayout::of(back->listItems[2]->object());
+    ASSERT_NE(picture, nullptr);
+    const eng::Rect shown = picture->screenRect();
+    EXPECT_LE(shown.x, 0.f);
+    EXPECT_GE(shown.xMax(), screen.x);
 }
 
 TEST_F(CarouselTest, TheRightArrowOnTheLastChapterTurnsToTheFirst) {
