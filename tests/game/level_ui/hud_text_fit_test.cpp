@@ -7,75 +7,28 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/render/null/null_backend.h"
 #include "engine/render/renderer.h"
-#include "engine/render/text_painter.h"
-#include "engine/ui/control.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
-#include "game/data/language.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/level_hud.h"
 #include "game/screens/tips_control.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 #include "tests/game/data/data_test_support.h"
+#include "tests/game/screens/text_fit_check.h"
 
 namespace game {
 namespace {
 
-struct Screen {
-    Language language;
-    eng::Vec2 window; // drawable pixels
-};
-std::ostream& operator<<(std::ostream& out, const Screen& s) {
-    return out << languageName(s.language) << " on " << s.window.x << "x" << s.window.y;
-}
-
-std::vector<Screen> everyScreen() {
-    std::vector<Screen> screens;
-    for (Language language : kAllLanguages) {
-        for (eng::Vec2 window : {eng::Vec2{540, 960}, eng::Vec2{918, 1632}, eng::Vec2{1080, 2340}}) {
-            screens.push_back({language, window});
-        }
-    }
-    return screens;
-}
-
-std::string sizeOf(const eng::Rect& r) {
-    std::ostringstream out;
-    out.precision(4);
-    out << r.width << "x" << r.height << " at (" << r.x << ", " << r.y << ")";
-    return out.str();
-}
-
 eng::Object& rootOf(eng::Object& o) { return o.parent() ? rootOf(*o.parent()) : o; }
 
-std::string pathOf(const eng::Object& o) {
-    return o.parent() ? pathOf(*o.parent()) + "/" + o.name : o.name;
-}
-
-bool isBelow(const eng::Object& o, const eng::Object& ancestor) {
-    for (const eng::Object* p = &o; p; p = p->parent()) {
-        if (p == &ancestor) return true;
-    }
-    return false;
-}
-
-void collect(eng::Object& o, std::vector<eng::Text*>& texts, std::vector<eng::Control*>& controls) {
-    if (!o.activeInHierarchy()) return;
-    if (auto* text = o.getComponent<eng::Text>(); text && !text->text.empty()) texts.push_back(text);
-    if (auto* control = o.getComponent<eng::Control>()) controls.push_back(control);
-    for (eng::Object* child : o.children()) collect(*child, texts, controls);
-}
-
-class HudTextFitTest : public test::PlayerStateFixture, public ::testing::WithParamInterface<Screen> {
+class HudTextFitTest : public test::PlayerStateFixture, public ::testing::WithParamInterface<test::FitScreen> {
 protected:
     // The level's interface on a window of `window` pixels in `language`, numbers at their
     // widest.
@@ -126,38 +79,7 @@ protected:
 
     // The faults of what is on screen now.
     std::vector<std::string> faults() {
-        std::vector<std::string> found;
-        std::vector<eng::Text*> texts;
-        std::vector<eng::Control*> controls;
-        collect(*engine_.find("HUD Canvas"), texts, controls);
-        collect(rootOf(tips->object()), texts, controls);
-        for (eng::Text* text : texts) {
-            eng::RectLayout* layout = text->layout();
-            const std::string name = pathOf(text->object()) + " '" + text->text + "'";
-            const auto items = backend->itemsFrom(text);
-            if (items.size() != 1) continue; // faded out or behind a hidden group
-            const eng::Rect drawn = items[0]->bounds;
-            const eng::Rect box = layout->screenRect();
-            constexpr float kPixel = 1.f;
-            if (drawn.x < box.x - kPixel || drawn.xMax() > box.xMax() + kPixel || drawn.y < box.y - kPixel ||
-                drawn.yMax() > box.yMax() + kPixel) {
-                found.push_back(name + " spills out of its rectangle: " + sizeOf(drawn) + " in " + sizeOf(box));
-            }
-            for (eng::Control* control : controls) {
-                if (isBelow(text->object(), control->object())) continue;
-                const eng::Rect button = control->object().getComponent<eng::RectLayout>()->screenRect();
-                const eng::Rect inner{button.x + kPixel, button.y + kPixel, button.width - 2 * kPixel,
-                                      button.height - 2 * kPixel};
-                if (inner.overlaps(drawn)) found.push_back(name + " lies under " + pathOf(control->object()));
-            }
-            const float size = text->shownFontSize(renderer->text(), layout->size());
-            const float wrap = text->wrap ? layout->size().x : 0.f;
-            if (renderer->text().lines(text->text, text->styleAt(canvasScale(), size, wrap)) !=
-                renderer->text().lines(text->text, text->styleAt(1.f, size, wrap))) {
-                found.push_back(name + " breaks its lines elsewhere than on the reference screen");
-            }
-        }
-        return found;
+        return test::textFitFaults(*backend, renderer->text(), {engine_.find("HUD Canvas"), &rootOf(tips->object())});
     }
 
     float canvasScale() const { return hud->t_scores->layout()->toScreen().a; }
@@ -178,7 +100,7 @@ TEST_P(HudTextFitTest, EveryTextFitsItsRectangleAndKeepsItsLines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudTextFitTest, ::testing::ValuesIn(everyScreen()));
+INSTANTIATE_TEST_SUITE_P(Screens, HudTextFitTest, ::testing::ValuesIn(test::everyFitScreen()));
 
 } // namespace
 } // namespace game
