@@ -105,20 +105,8 @@ TEST_F(HudAdsOfferTest, ThePassBoughtDuringTheLevelTakesTheOfferOffBothPanels) {
 
 TEST_F(HudAdsOfferTest, TheOfferClicksAndSaysTheShopIsComingWithoutTouchingTheResult) {
     startLevel(0);
-    eng::Object* audio = engine_.createObject("Audio Player");
-    auto* player = audio->addComponent<MusicControl>();
-    auto* pool = audio->addComponent<SoundPlay>();
-    player->sPlay = pool;
-    auto click = std::make_shared<eng::AudioClip>();
-    click->sampleRate = 8000;
-    click->channels = 1;
-    click->frames = 8000 * 10;
-    player->ui_click = click;
-    frames(1);
-    auto clicks = [&] {
-        return std::count_if(pool->SoundSourceList.begin(), pool->SoundSourceList.end(),
-                             [&](const auto& source) { return source->clip == click && source->isPlaying(); });
-    };
+    listenForClicks();
+    auto clicks = [this] { return clicksPlaying(); };
     const std::string coming = LanguageMananger::getText("key_comingSoon");
     ASSERT_FALSE(coming.empty());
 

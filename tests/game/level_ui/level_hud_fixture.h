@@ -4,14 +4,19 @@
 //   makeTurret(); addLine(); makeBuiltHud(); frames(1);   // as a level builds its HUD
 #pragma once
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/object.h"
 #include "game/chain/main_start.h"
 #include "game/data/game_data.h"
 #include "game/level_ui/game_hud_control.h"
 #include "game/scenes/level_hud.h"
+#include "game/shell/music_control.h"
+#include "game/shell/sound_play.h"
 #include "game/turret/bonuse_center.h"
 #include "game/turret/control_of_pl.h"
 #include "tests/game/data/data_test_support.h"
@@ -55,11 +60,31 @@ protected:
         return o;
     }
     void frames(int n) { eng::HeadlessRunner(engine_).runFrames(n); }
+    // An audio player whose click is a ten-second clip, so every click played stays
+    // countable by clicksPlaying() for a while.
+    void listenForClicks() {
+        eng::Object* audio = engine_.createObject("Audio Player");
+        auto* player = audio->addComponent<MusicControl>();
+        clickPool = audio->addComponent<SoundPlay>();
+        player->sPlay = clickPool;
+        clickSound = std::make_shared<eng::AudioClip>();
+        clickSound->sampleRate = 8000;
+        clickSound->channels = 1;
+        clickSound->frames = 8000 * 10;
+        player->ui_click = clickSound;
+        frames(1);
+    }
+    long clicksPlaying() const {
+        return std::count_if(clickPool->SoundSourceList.begin(), clickPool->SoundSourceList.end(),
+                             [this](const auto& source) { return source->clip == clickSound && source->isPlaying(); });
+    }
 
     eng::Object* camera = nullptr;
     ControlOfPl* turret = nullptr;
     BonuseCenter* props = nullptr;
     GameHUDControl* hud = nullptr;
+    SoundPlay* clickPool = nullptr;
+    std::shared_ptr<eng::AudioClip> clickSound;
 };
 
 } // namespace game::test
