@@ -8,7 +8,7 @@
 namespace sdk {
 
 StoreSheet* StoreSheet::attach(const eng::BuiltLayout& layout) {
-    eng::Object& root = eng::LayoutBinder(layout).object("Store");
+    eng::Object& root = eng::LayoutBinder(layout).object("p_store");
     StoreSheet* sheet = root.addComponent<StoreSheet>();
     eng::LayoutBinder binder(layout, &root);
     binder.bind("t_title", sheet->title_);

@@ -1,4 +1,4 @@
-// The desktop store's sheet for one purchase (the "Store" widget of the overlay's layout
+// The desktop store's sheet for one purchase (the "p_store" widget of the overlay's layout
 // file): the product, its price, and Buy or Cancel over the dimmed game. Nothing is
 // charged; the sheet only decides what the store answers.
 #pragma once
@@ -14,7 +14,7 @@ namespace sdk {
 
 class StoreSheet final : public eng::Component {
 public:
-    // On the layout's "Store" widget, its fields bound; LayoutError naming a missing one.
+    // On the layout's "p_store" widget, its fields bound; LayoutError naming a missing one.
     static StoreSheet* attach(const eng::BuiltLayout& layout);
 
     StoreSheet() = default;

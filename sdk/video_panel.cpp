@@ -9,7 +9,7 @@
 namespace sdk {
 
 VideoPanel* VideoPanel::attach(const eng::BuiltLayout& layout) {
-    eng::Object& root = eng::LayoutBinder(layout).object("Video");
+    eng::Object& root = eng::LayoutBinder(layout).object("p_video");
     VideoPanel* panel = root.addComponent<VideoPanel>();
     eng::LayoutBinder binder(layout, &root);
     binder.bind("t_kind", panel->kind_);

@@ -1,4 +1,4 @@
-// The desktop's stand-in for an ad: a full-window "video" (the "Video" widget of the
+// The desktop's stand-in for an ad: a full-window "video" (the "p_video" widget of the
 // overlay's layout file) that names its placement and counts down, with a close button.
 // A rewarded video says that closing early earns nothing; an interstitial just runs out.
 #pragma once
@@ -16,7 +16,7 @@ namespace sdk {
 
 class VideoPanel final : public eng::Component {
 public:
-    // On the layout's "Video" widget, its fields bound; LayoutError naming a missing one.
+    // On the layout's "p_video" widget, its fields bound; LayoutError naming a missing one.
     static VideoPanel* attach(const eng::BuiltLayout& layout);
 
     VideoPanel() = default;

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/text.h"
+#include "game/automation/screens_report.h"
 #include "sdk/desktop_sdk.h"
 #include "sdk/sdk_demo_scene.h"
 #include "sdk/sdk_overlay.h"
@@ -46,6 +47,11 @@ protected:
         eng::UiSystem::of(engine).refresh();
         return eng::RectLayout::of(widget->object())->screenRect().centre();
     }
+    nlohmann::ordered_json reportedWindows() {
+        nlohmann::ordered_json report;
+        game::addScreensReport(engine, report);
+        return report["windows"];
+    }
     static constexpr eng::Vec2 kMiddle{375.f, 667.f};
 };
 
@@ -63,6 +69,7 @@ TEST_F(OverlayTest, AVideoCoversTheGameCountsDownAndEarnsItsRewardOnce) {
         tap(p);
     }
     EXPECT_EQ(gameClicks, 1) << "no touch reaches the game under the video";
+    EXPECT_EQ(reportedWindows(), nlohmann::ordered_json::array({"p_video"})) << "a tool reading the report sees the ad";
 
     frames(120); // two seconds in
     EXPECT_EQ(overlay->video()->countdownText(), "3");
@@ -73,6 +80,7 @@ TEST_F(OverlayTest, AVideoCoversTheGameCountsDownAndEarnsItsRewardOnce) {
     EXPECT_FALSE(overlay->object().getComponent<eng::Canvas>()->enabled()) << "nothing left to draw";
     tap(kMiddle);
     EXPECT_EQ(gameClicks, 2) << "the game has its touches back";
+    EXPECT_EQ(reportedWindows(), nlohmann::ordered_json::array());
 }
 
 TEST_F(OverlayTest, TheCloseButtonEndsAVideoEarlyWithoutReward) {
