@@ -10,7 +10,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/headless_runner.h"
 #include "engine/core/object.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/chain/ball_control.h"
 #include "game/chain/curve_creator.h"
@@ -51,6 +53,18 @@ protected:
         slot->localPosition = {0.8f, 0.f, 0.f};
         turret->PivotForNewBalls = slot;
         return player;
+    }
+
+    // What a player aims through: the main camera looking at the track, the play area the
+    // turret takes touches on and the "Will Create" holder of new balls. Call inside a
+    // build scope, after makeLine.
+    void makeAimingField() {
+        camera->localPosition = {0.f, 0.f, -10.f};
+        camera->addComponent<eng::Camera>();
+        eng::Object* area = engine.createObject("Shot Area");
+        area->layer = turret->ShotInputLayer;
+        area->addComponent<eng::BoxCollider>()->size = {40.f, 40.f};
+        engine.createObject("Will Create");
     }
 
     MainStart& makeLine(int samples = 400) {

@@ -33,12 +33,7 @@ protected:
             eng::Engine::BuildScope scope(engine);
             makeLine(4000);
             turret->sceneLevel = LevelData{};
-            camera->localPosition = {0.f, 0.f, -10.f};
-            camera->addComponent<eng::Camera>();
-            eng::Object* area = engine.createObject("Shot Area");
-            area->layer = turret->ShotInputLayer;
-            area->addComponent<eng::BoxCollider>()->size = {40.f, 40.f};
-            engine.createObject("Will Create");
+            makeAimingField();
             makeCannon({0.f, -5.f});
         }
         tips = &TipsControl::create(engine);

@@ -34,13 +34,7 @@ protected:
             level.levelColorList1 = {0, 1, 2};
             level.ballNum = 30;
             turret->sceneLevel = level;
-            camera->localPosition = {0.f, 0.f, -10.f};
-            camera->addComponent<eng::Camera>();
-
-            eng::Object* area = engine.createObject("Shot Area");
-            area->layer = turret->ShotInputLayer;
-            area->addComponent<eng::BoxCollider>()->size = {40.f, 40.f};
-            engine.createObject("Will Create");
+            makeAimingField();
 
             base = engine.createObject("Player_base");
             base->localPosition = kBaseAt;
