@@ -116,7 +116,7 @@ void MainStart::FindOfColors(int index, bool thisCombo) {
     if (qualifies) {
         if (thisCombo) currComboNum += 1;
         else currComboNum = 0;
-        if (MusicControl* music = MusicControl::instance) music->playSound(matchSound(currComboNum));
+        MusicControl::sound(matchSound(currComboNum));
         GameHUDControl* hud = GameHUDControl::instance;
         const int oneBall = hud ? hud->Score_OneBall : 0;
         const float combo = hud ? hud->Score_Combo : 0.f;
@@ -296,7 +296,7 @@ eng::Routine MainStart::AddWinScore() {
             k += whole + 1;
             SaveFirstBall = k;
             const eng::Vec3 at = path->GetNewVector(*probe, k, 0, 0.01f, 0.f);
-            if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::end_scores);
+            MusicControl::sound(SoundName::end_scores);
             GameHUDControl* hud = GameHUDControl::instance;
             if (turret && hud) {
                 // The game's seeded source, so a replay with the same seed looks the same.

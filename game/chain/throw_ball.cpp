@@ -183,7 +183,7 @@ void ThrowBall::onTriggerBegin(eng::Collider& other) {
         if (hiddenBall) return;
         joinChainOf(*touched);
         removeHitBall(*touched);
-        if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::comboDestroy_ball_8);
+        MusicControl::sound(SoundName::comboDestroy_ball_8);
         cop->SearchAvCollors();
     } else if (This_BombBall) {
         if (!hiddenBall) startRoutine(bombFisinh(touched));

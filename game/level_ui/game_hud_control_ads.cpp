@@ -22,7 +22,7 @@ void GameHUDControl::disableAdsButton() {
 }
 
 void GameHUDControl::click_showShop() {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
     // The shop opens on its purchase page once it is in the game; until then the notice.
     if (TipsControl* tips = TipsControl::instance) tips->showComingSoonTips();
 }

@@ -20,7 +20,7 @@ namespace game {
 namespace {
 
 void playClick() {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
 }
 
 bool shown(const eng::Ref<eng::Object>& panel) { return panel && panel->activeSelf(); }

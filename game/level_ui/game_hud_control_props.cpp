@@ -109,7 +109,7 @@ void GameHUDControl::clickProp(int button) {
         return;
     }
     if (propCount(button) <= 0) {
-        if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+        MusicControl::sound(SoundName::ui_click);
         showBuyProp(kFirstButtonProp + button);
         return;
     }
@@ -202,7 +202,7 @@ eng::Routine GameHUDControl::closeBuyPropLater() {
 }
 
 void GameHUDControl::click_closeBuyProp() {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
     if (eng::Object* panel = p_buyProp.get()) panel->setActive(false);
     tempPropID = -1;
     buyPropContinue();

@@ -280,7 +280,7 @@ void GameHUDControl::debug_toWin() {
 }
 
 void GameHUDControl::click_nextLevel() {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
     const std::vector<LevelData>& levels = GameData::instance().levelData;
     const int count = static_cast<int>(levels.size());
     if (GameBean::currentLevelID < 0 || GameBean::currentLevelID >= count) {
@@ -294,7 +294,7 @@ void GameHUDControl::click_nextLevel() {
 }
 
 void GameHUDControl::click_replay() {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
     if (GameBean::selectGameMode == 1) {
         replayEndless();
         return;
@@ -323,7 +323,7 @@ void GameHUDControl::loadLevel() {
 }
 
 void GameHUDControl::click_doubleRewarde() {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
     if (!RewardedVideo::show(ADPlatform::PAGE_FREE, this, &GameHUDControl::getDoubleRewarde)) return;
     VornPlatform::FirebaseTrackEvent(ADPlatform::FireBase_ClickDoubleAD);
     VornPlatform::AdjustTrackEvent(ADPlatform::Adjust_TotalRewardAds_Event, ADPlatform::FireBase_TotalRewardAds_Event);

@@ -90,7 +90,7 @@ void BuyPropPanel::buyProp() {
 }
 
 void BuyPropPanel::click_closeBuyProp() {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
     spc = nullptr;
     if (eng::Object* panel = p_buyProp.get()) panel->setActive(false);
 }

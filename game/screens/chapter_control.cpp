@@ -59,7 +59,7 @@ void ChapterControl::updateHUD() {
 void ChapterControl::OnClick_select(int chapter) {
     if (isLock) return;
     GameHUDControl::chapterIndex = id - 1;
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
     if (LevelControl* lobby = LevelControl::instance) lobby->openLevelInfor(chapter);
 }
 

@@ -263,7 +263,7 @@ void LevelControl::comingSoon() {
 }
 
 void LevelControl::clickSound() const {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
 }
 
 double LevelControl::secondsUntil(const eng::DateTime& time) const {

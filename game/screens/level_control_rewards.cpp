@@ -19,14 +19,6 @@
 
 namespace game {
 
-namespace {
-
-void playSound(SoundName name) {
-    if (MusicControl* music = MusicControl::instance) music->playSound(name);
-}
-
-} // namespace
-
 // ---- the treasure chest ----
 
 eng::Routine LevelControl::adsFreeBoxCdCutDown() {
@@ -68,13 +60,13 @@ void LevelControl::click_getBaoxiang(bool isVideoOpen) {
         return;
     }
     if (GameBean::playerKeyNum >= kKeysPerBox) {
-        playSound(SoundName::open_box);
+        MusicControl::sound(SoundName::open_box);
         GameBean::playerKeyNum -= kKeysPerBox;
         keyBoxLook();
         isVideoOpenBox = false; // opened by keys, whatever video was started before
         showBaoxiang();
     } else {
-        playSound(SoundName::unopen_box);
+        MusicControl::sound(SoundName::unopen_box);
     }
 }
 
@@ -104,7 +96,7 @@ void LevelControl::BoxAnimationState_Event(const eng::EventKey& e) {
 void LevelControl::payBox() {
     if (!boxPending_) return;
     boxPending_ = false;
-    playSound(SoundName::ui_getreward);
+    MusicControl::sound(SoundName::ui_getreward);
     if (eng::ClipPlayer* clips = anim_getBoxRes.get()) clips->play(kOpenBoxClip);
     GameBean::playerProp[size_t(getBoxPropIndex)] += 1;
     GameBean::addPlayerGolds(kBoxGold, true);

@@ -28,7 +28,7 @@ namespace {
 int levelCount() { return static_cast<int>(GameData::instance().levelData.size()); }
 
 void playClick() {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
 }
 
 } // namespace

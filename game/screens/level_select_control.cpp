@@ -143,7 +143,7 @@ void LevelSelectControl::refreshText() {
 }
 
 void LevelSelectControl::click_close() {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
     close();
 }
 
@@ -166,13 +166,13 @@ void LevelSelectControl::actionViewMove(int dir) {
 void LevelSelectControl::OnClick_ViewLeftMove() {
     actionViewMove(-1);
     updateButton();
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
 }
 
 void LevelSelectControl::OnClick_ViewRightMove() {
     actionViewMove(1);
     updateButton();
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
 }
 
 void LevelSelectControl::MoveView(eng::Vec2 delta) {

@@ -25,7 +25,7 @@ void show(const eng::Ref<eng::Object>& object, bool on) {
 }
 
 void playClick() {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
 }
 
 } // namespace

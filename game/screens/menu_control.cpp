@@ -21,7 +21,7 @@ void MenuControl::onStarted() {
 }
 
 void MenuControl::click_play() {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
     LoadScene::loadNewScene(std::string(sceneNameText(SceneName::Level)));
     VornPlatform::FirebaseTrackEvent(ADPlatform::FireBase_LaunchGame);
 }

@@ -37,11 +37,11 @@ void SelectPropControl::init() {
 
 void SelectPropControl::click_select() {
     if (propNum <= 0) {
-        if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+        MusicControl::sound(SoundName::ui_click);
         if (BuyPropPanel* panel = market.get()) panel->showBuyProp(propID, this);
         return;
     }
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::select_prop);
+    MusicControl::sound(SoundName::select_prop);
     bool& taken = GameHUDControl::prop_select[size_t(propID)];
     taken = !taken;
     if (eng::Object* mark = i_select.get()) mark->setActive(taken);

@@ -27,7 +27,7 @@ namespace game {
 namespace {
 
 void clickSound() {
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_click);
+    MusicControl::sound(SoundName::ui_click);
 }
 
 // The text of `key` in the player's language; empty (the template's text stays) when the
@@ -146,7 +146,7 @@ void TipsControl::showGetRes(std::vector<std::pair<int, int>> resData) {
 // Real time: a reward may come while the level stands paused.
 eng::Routine TipsControl::playGetRes() {
     co_await eng::endOfFrame();
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::ui_getreward);
+    MusicControl::sound(SoundName::ui_getreward);
     eng::TweenSystem& tweens = eng::TweenSystem::of(engine());
     for (const auto& [id, amount] : datas) {
         if (id < 0 || id >= kResourceIds) continue; // no line to show it on

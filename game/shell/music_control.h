@@ -1,8 +1,8 @@
 // The audio player: music on one source, short sounds through the pooled sources of
 // SoundPlay, both obeying the player's music and sound switches. Reached through
-// `instance`; callers check that it exists.
+// `instance`; callers check that it exists, or play a short sound through `sound`.
 //
-//   if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::destroy_ball);
+//   MusicControl::sound(SoundName::destroy_ball); // nothing when no audio player exists
 #pragma once
 
 #include <memory>
@@ -57,6 +57,10 @@ public:
     void stopMusic();
     void setMusicSpeed(float timeScale);
     void playSound(SoundName name);
+    // The sound through the audio player when there is one (tests and tools run without).
+    static void sound(SoundName name) {
+        if (MusicControl* music = instance) music->playSound(name);
+    }
     eng::AudioSource* playSound(const Clip& clip);
     eng::AudioSource* playSoundLoop(const Clip& clip);
     eng::AudioSource* getAudioSourceLoop(const Clip& clip);

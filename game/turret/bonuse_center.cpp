@@ -327,7 +327,7 @@ void BonuseCenter::prop_destroySameColorBall() {
         cop->SearchAvCollors();
         line->updateIndexStop(0.01f);
     }
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::destroy_ball);
+    MusicControl::sound(SoundName::destroy_ball);
 }
 
 // ---- speed effects ----

@@ -264,7 +264,7 @@ void ControlOfPl::handleAimingTouch(eng::Vec2 screen, bool overInterface) {
     if (std::optional<eng::CastHit> spot = cast(screen, PlayerBaseLayer)) {
         if (!touchDown) {
             touchDown = true;
-            if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::changeBase);
+            MusicControl::sound(SoundName::changeBase);
             if (eng::Object* base = Player ? Player->parent() : nullptr) base->setPosition(spot->collider->object().position());
         }
         return;
@@ -461,7 +461,7 @@ int ControlOfPl::drawColor() {
 void ControlOfPl::changeBall() {
     BallControl* first = SaveComponent.get();
     if (!first) return;
-    if (MusicControl* music = MusicControl::instance) music->playSound(SoundName::changBall);
+    MusicControl::sound(SoundName::changBall);
     playSkin("huanqiu");
     BallControl* second = SaveComponent2.get();
     BallControl* third = SaveComponent3.get();
